@@ -1,0 +1,1 @@
+// Filled by the features that live in this folder.
