@@ -1,0 +1,7 @@
+#pragma once
+
+#include <functional>
+
+// The desktop's default beep. Tests replace it with an observer; an empty function restores it.
+void DefaultBeep();
+void SetBeepForTests(std::function<void()> beep);

@@ -1,0 +1,8 @@
+#include "common/gui/ErrorReport.h"
+
+#include "common/gui/MessageBox.h"
+
+void ShowErrorMessage(QWidget *parent, const std::exception &error)
+{
+    MessageBox::warning(parent, QString::fromUtf8(error.what()));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QStringList>
+
+// Modal message boxes for both programs. Text is always shown as plain text, since much
+// of what we show (paths, error reasons) comes from outside.
+//
+// Tests switch the boxes off: while test mode is on no box is shown; each call is recorded
+// and answered with the next answer set (or the box's default button).
+class MessageBox
+{
+public:
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+
+    static QMessageBox::StandardButton warning(QWidget *parent, const QString &text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
+    static QMessageBox::StandardButton information(QWidget *parent, const QString &text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
+    static QMessageBox::StandardButton question(QWidget *parent, const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                                       QMessageBox::No,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+
+    static void setTestMode(bool on);
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static QList<Shown> shownInTestMode();
+    static void clearShown();
+
+private:
+    static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton);
+};

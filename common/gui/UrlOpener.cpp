@@ -1,0 +1,23 @@
+#include "common/gui/UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace {
+std::function<bool(const QUrl &)> &testOpener()
+{
+    static std::function<bool(const QUrl &)> opener;
+    return opener;
+}
+} // namespace
+
+bool OpenUrl(const QUrl &url)
+{
+    if (testOpener())
+        return testOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void SetUrlOpenerForTests(std::function<bool(const QUrl &)> opener)
+{
+    testOpener() = std::move(opener);
+}
