@@ -1,1 +1,0 @@
-// Filled by the features that live in this folder.
