@@ -1,8 +1,392 @@
 #include "tray/FormSplash.h"
 
+#include "browser/FormNotesList.h"
+#include "common/Audio.h"
+#include "common/MessageHook.h"
+#include "common/MessageRegistry.h"
+#include "common/MessageWindow.h"
+#include "common/Paths.h"
+#include "common/ProcessLauncher.h"
+#include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
+#include "components/VersionUpdate.h"
+#include "tray/AboutInfo.h"
+#include "tray/BlockingWait.h"
+#include "tray/FormSettings.h"
+#include "tray/LinkLabel.h"
+#include "tray/NoteCounter.h"
+#include "tray/TrayActivation.h"
+#include "tray/TrayResources.h"
+#include "tray/TrayStrings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <chrono>
+
+namespace {
+
+constexpr int SplashWidth = 400;
+constexpr int SplashHeight = 150;
+constexpr int SplashTimerInterval = 1000;
+constexpr std::chrono::milliseconds SplashPause{2000};
+constexpr int FadeStep = 4;
+constexpr int FadeEnd = 6;
+constexpr int TrayTipLength = 63;
+constexpr int AboutFontPixelSize = 11;
+
+const QColor LinkColor = QColor(0, 0, 128);  // navy
+const QColor HoverColor = QColor(255, 0, 0); // red
+
+void SetTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// The about box's labels keep their right edge and grow to the left when their text needs
+// more room than the layout gave it.
+void PlaceRightAligned(QLabel *label, const QRect &area)
+{
+    const int width = std::max(area.width(), label->sizeHint().width());
+    label->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
+}
+
+QLabel *MakeAboutLabel(QLabel *label, const QString &name, const QString &text)
+{
+    label->setObjectName(name);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QFont font = label->font();
+    font.setPixelSize(AboutFontPixelSize);
+    label->setFont(font);
+    SetTextColor(label, LinkColor);
+    label->hide();
+    return label;
+}
+
+QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
 TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Pindra Tray Application"));
+    setWindowTitle(TrayStrings::ApplicationTitle);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(400, 150);
+    setFixedSize(SplashWidth, SplashHeight);
+    CreateControls();
+    CreatePopupMenu();
+    m_versionUpdate = new TVersionUpdate(this);
+    m_messageWindow =
+        new MessageWindow(TrayStrings::MainWindowClassName, TrayStrings::ApplicationTitle, this);
+    FormCreate();
+    CenterOnScreen();
+}
+
+TFormSplash::~TFormSplash()
+{
+    FormDestroy();
+    delete m_formNotesList;
+}
+
+void TFormSplash::CreateControls()
+{
+    m_imageLogo = new QLabel(this);
+    m_imageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    m_imageLogo->setScaledContents(true);
+    m_imageLogo->setGeometry(rect());
+
+    m_labelCopyright =
+        MakeAboutLabel(new QLabel(this), QStringLiteral("LabelCopyright"), AboutInfo::Copyright);
+    PlaceRightAligned(m_labelCopyright, QRect(238, 9, 150, 13));
+
+    m_labelURL = new LinkLabel(this);
+    MakeAboutLabel(m_labelURL, QStringLiteral("LabelURL"), AboutInfo::Homepage);
+    PlaceRightAligned(m_labelURL, QRect(276, 22, 112, 13));
+
+    m_labelComments = new LinkLabel(this);
+    MakeAboutLabel(m_labelComments, QStringLiteral("LabelComments"), AboutInfo::ContactEmail);
+    m_labelComments->setWordWrap(true);
+    PlaceRightAligned(m_labelComments, QRect(298, 35, 90, 13));
+
+    for (LinkLabel *link : {m_labelURL, m_labelComments}) {
+        connect(link, &LinkLabel::mouseEntered, this, [this, link] { LabelURLMouseEnter(link); });
+        connect(link, &LinkLabel::mouseLeft, this, [this, link] { LabelURLMouseLeave(link); });
+    }
+    connect(m_labelURL, &LinkLabel::clicked, this, &TFormSplash::LabelURLClick);
+    connect(m_labelComments, &LinkLabel::clicked, this, &TFormSplash::LabelCommentsClick);
+
+    m_buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    m_buttonClose->setObjectName(QStringLiteral("ButtonClose"));
+    m_buttonClose->setGeometry(318, 120, 72, 21);
+    m_buttonClose->setDefault(true);
+    m_buttonClose->hide();
+    connect(m_buttonClose, &QPushButton::clicked, this, &TFormSplash::ButtonCloseClick);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setInterval(SplashTimerInterval);
+    connect(m_timer, &QTimer::timeout, this, &TFormSplash::TimerTimer);
+    m_timer->start();
+}
+
+void TFormSplash::CreatePopupMenu()
+{
+    m_popupMenuTray = new QMenu(this);
+    m_popupMenuTray->setObjectName(QStringLiteral("PopupMenuTray"));
+    connect(AddMenuItem(m_popupMenuTray, QStringLiteral("MenuNewNote"), QStringLiteral("New Note...")),
+            &QAction::triggered, this, &TFormSplash::MenuNewNoteClick);
+    connect(AddMenuItem(m_popupMenuTray, QStringLiteral("NotesList1"), QStringLiteral("Notes List...")),
+            &QAction::triggered, this, &TFormSplash::NotesList1Click);
+    m_popupMenuTray->addSeparator();
+    connect(AddMenuItem(m_popupMenuTray, QStringLiteral("MenuSettings2"), QStringLiteral("Settings...")),
+            &QAction::triggered, this, &TFormSplash::MenuSettings2Click);
+    m_popupMenuTray->addSeparator();
+    connect(AddMenuItem(m_popupMenuTray, QStringLiteral("About1"), QStringLiteral("About...")),
+            &QAction::triggered, this, &TFormSplash::About1Click);
+    m_popupMenuTray->addSeparator();
+    connect(AddMenuItem(m_popupMenuTray, QStringLiteral("MenuExit2"), QStringLiteral("Exit")),
+            &QAction::triggered, this, &TFormSplash::MenuExit2Click);
+}
+
+void TFormSplash::FormCreate()
+{
+    setWindowIcon(MainIcon());
+    const QString settingsFile = GetSettingsFileName();
+    m_settingsFileExisted = QFileInfo::exists(settingsFile);
+
+    // A settings file we cannot write is reported, but start-up goes on: without the icon,
+    // the message numbers and the hook the host would be of no use at all.
+    RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
+
+    Msg_Settings = RegisterMessageName(QStringLiteral("PindraSettings"));
+    Msg_IncCount = RegisterMessageName(QStringLiteral("PindraIncCount"));
+    Msg_DecCount = RegisterMessageName(QStringLiteral("PindraDecCount"));
+    SetApplicationMessageHook(
+        [this](PostedMessage &msg, bool &handled) { ApplicationEvents1Message(msg, handled); });
+
+    UpdateLogoPicture();
+    SetAlphaBlendValue(255);
+
+    m_trayIcon = new QSystemTrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TFormSplash::TrayIconActivated);
+    AdjustTrayIcon(TrayStrings::TrayTip, AddIcon);
+
+    CheckAudioVersion();
+}
+
+void TFormSplash::FormDestroy()
+{
+    SetApplicationMessageHook({});
+    AdjustTrayIcon(TrayStrings::TrayTip, DeleteIcon);
+    BASS_Stop();
+    BASS_Free();
+}
+
+TFormNotesList *TFormSplash::FormNotesList() const
+{
+    return m_formNotesList.data();
+}
+
+void TFormSplash::UpdateLogoPicture()
+{
+    const QImage logo = LogoImage();
+    if (!logo.isNull())
+        m_imageLogo->setPixmap(QPixmap::fromImage(logo));
+}
+
+void TFormSplash::CheckAudioVersion()
+{
+    if ((BASS_GetVersion() >> 16) != 0x0204)
+        MessageBox::warning(this, TrayStrings::AudioVersionError);
+}
+
+void TFormSplash::AdjustTrayIcon(const QString &sTip, TrayIconAction Action)
+{
+    if (!m_trayIcon)
+        return;
+    if (Action == DeleteIcon) {
+        m_trayIcon->hide();
+        return;
+    }
+    m_trayIcon->setIcon(MainIcon());
+    m_trayIcon->setToolTip(sTip.left(TrayTipLength));
+    m_trayIcon->show();
+}
+
+void TFormSplash::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (TrayCommandFor(reason)) {
+    case TrayCommand::NewNote:
+        GiveNewNote();
+        break;
+    case TrayCommand::PopupMenu:
+        m_popupMenuTray->popup(QCursor::pos());
+        break;
+    case TrayCommand::NotesList:
+        NotesList1Click();
+        break;
+    case TrayCommand::None:
+        break;
+    }
+}
+
+void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
+{
+    if (Msg.msg == 0)
+        return;
+    if (Msg.msg == Msg_Settings) {
+        MenuSettings2Click();
+        Handled = true;
+        return;
+    }
+    if (Msg.msg == Msg_IncCount)
+        RunReportingErrors(this, [] { IncrementNoteCounter(GetSettingsFileName()); });
+    else if (Msg.msg == Msg_DecCount)
+        RunReportingErrors(this, [] { DecrementNoteCounter(GetSettingsFileName()); });
+}
+
+void TFormSplash::TimerTimer()
+{
+    BlockingWait(SplashPause);
+    hide();
+    m_timer->stop();
+    SetAboutControlsVisible(true);
+    if (!m_settingsFileExisted)
+        MenuSettings2Click();
+    if (m_versionUpdate->IsNewerVersionAvailable())
+        m_versionUpdate->IsNewerVersionAvailableDialog();
+}
+
+void TFormSplash::GiveNewNote()
+{
+    // No handle is kept and nothing waits: the note lives on its own.
+    StartProgramDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
+}
+
+void TFormSplash::MenuNewNoteClick()
+{
+    GiveNewNote();
+}
+
+void TFormSplash::NotesList1Click()
+{
+    if (!m_formNotesList)
+        m_formNotesList = new TFormNotesList();
+    m_formNotesList->show();
+    BringWindowToFront(m_formNotesList);
+}
+
+void TFormSplash::MenuSettings2Click()
+{
+    if (!m_formSettings)
+        m_formSettings = std::make_unique<TFormSettings>();
+    m_formSettings->show();
+    BringWindowToFront(m_formSettings.get());
+}
+
+void TFormSplash::About1Click()
+{
+    SetAboutControlsVisible(true);
+    SetAlphaBlendValue(255);
+    show();
+}
+
+void TFormSplash::MenuExit2Click()
+{
+    QCoreApplication::quit();
+}
+
+void TFormSplash::ButtonCloseClick()
+{
+    while (m_alphaBlendValue >= FadeEnd) {
+        SetAlphaBlendValue(m_alphaBlendValue - FadeStep);
+        repaint();
+    }
+    hide();
+}
+
+void TFormSplash::LabelURLClick()
+{
+    OpenUrl(QUrl(AboutInfo::Homepage));
+}
+
+void TFormSplash::LabelCommentsClick()
+{
+    OpenUrl(QUrl(QStringLiteral("mailto:") + AboutInfo::ContactEmail + QStringLiteral("?subject=") +
+                 AboutInfo::MailSubject));
+}
+
+void TFormSplash::LabelURLMouseEnter(QLabel *Sender)
+{
+    SetTextColor(Sender, HoverColor);
+}
+
+void TFormSplash::LabelURLMouseLeave(QLabel *Sender)
+{
+    SetTextColor(Sender, LinkColor);
+}
+
+void TFormSplash::BASSInitialize()
+{
+    if (BASS_Init(1, 44100, 0, this, nullptr)) {
+        BASS_Start();
+        m_audioInitialized = true;
+        return;
+    }
+    MessageBox::warning(this, TrayStrings::AudioInitError);
+}
+
+void TFormSplash::keyPressEvent(QKeyEvent *event)
+{
+    // Close is the about box's default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_buttonClose->isVisible()) {
+        ButtonCloseClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormSplash::SetAboutControlsVisible(bool visible)
+{
+    m_labelCopyright->setVisible(visible);
+    m_labelURL->setVisible(visible);
+    m_labelComments->setVisible(visible);
+    m_buttonClose->setVisible(visible);
+}
+
+void TFormSplash::SetAlphaBlendValue(int alpha)
+{
+    m_alphaBlendValue = alpha;
+    setWindowOpacity(alpha / 255.0);
+}
+
+void TFormSplash::BringWindowToFront(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+}
+
+void TFormSplash::CenterOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }

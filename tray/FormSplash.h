@@ -1,11 +1,95 @@
 #pragma once
 
-#include <QWidget>
+#include "common/PostedMessage.h"
 
-// The tray host's main window: splash, about box and the window the notes post to.
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <memory>
+
+class LinkLabel;
+class MessageWindow;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class TFormNotesList;
+class TFormSettings;
+class TVersionUpdate;
+
+// The tray host's main window: the splash at start, the about box later, the owner of the
+// tray icon and its menu, and the window the note processes find and post their messages to.
 class TFormSplash : public QWidget
 {
     Q_OBJECT
 public:
+    // What AdjustTrayIcon does with the icon.
+    enum TrayIconAction { AddIcon = 0, DeleteIcon = 2 };
+
     explicit TFormSplash(QWidget *parent = nullptr);
+    ~TFormSplash() override;
+
+    void AdjustTrayIcon(const QString &sTip, TrayIconAction Action);
+    void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void ApplicationEvents1Message(PostedMessage &Msg, bool &Handled);
+
+    void TimerTimer();
+    void GiveNewNote();
+    void MenuNewNoteClick();
+    void NotesList1Click();
+    void MenuSettings2Click();
+    void About1Click();
+    void MenuExit2Click();
+    void ButtonCloseClick();
+    void LabelURLClick();
+    void LabelCommentsClick();
+    void LabelURLMouseEnter(QLabel *Sender);
+    void LabelURLMouseLeave(QLabel *Sender);
+    void BASSInitialize();
+
+    QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
+    QMenu *PopupMenuTray() const { return m_popupMenuTray; }
+    TFormSettings *FormSettings() const { return m_formSettings.get(); }
+    TFormNotesList *FormNotesList() const;
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    bool AudioInitialized() const { return m_audioInitialized; }
+    // Whether the settings file was there when the window was created: false on a first run.
+    bool SettingsFileExisted() const { return m_settingsFileExisted; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreatePopupMenu();
+    void FormCreate();
+    void FormDestroy();
+    void UpdateLogoPicture();
+    void CheckAudioVersion();
+    void SetAboutControlsVisible(bool visible);
+    void SetAlphaBlendValue(int alpha);
+    void BringWindowToFront(QWidget *window);
+    void CenterOnScreen();
+
+    QLabel *m_imageLogo = nullptr;
+    QLabel *m_labelCopyright = nullptr;
+    LinkLabel *m_labelURL = nullptr;
+    LinkLabel *m_labelComments = nullptr;
+    QPushButton *m_buttonClose = nullptr;
+    QTimer *m_timer = nullptr;
+    QMenu *m_popupMenuTray = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    TVersionUpdate *m_versionUpdate = nullptr;
+    MessageWindow *m_messageWindow = nullptr;
+
+    std::unique_ptr<TFormSettings> m_formSettings;
+    QPointer<TFormNotesList> m_formNotesList;
+
+    MessageNumber Msg_Settings = 0;
+    MessageNumber Msg_IncCount = 0;
+    MessageNumber Msg_DecCount = 0;
+
+    bool m_settingsFileExisted = false;
+    bool m_audioInitialized = false;
+    int m_alphaBlendValue = 255;
 };

@@ -1,12 +1,6 @@
-#include "tray/FormSplash.h"
-
-#include <QApplication>
+#include "tray/TrayProgram.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pindra Tray Application"));
-    TFormSplash splash;
-    splash.show();
-    return app.exec();
+    return RunTrayHost(argc, argv);
 }

@@ -1,0 +1,6 @@
+#include "browser/FormNotesList.h"
+
+TFormNotesList::TFormNotesList(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}

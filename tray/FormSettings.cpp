@@ -1,0 +1,6 @@
+#include "tray/FormSettings.h"
+
+TFormSettings::TFormSettings(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Pindra Settings"));
+}

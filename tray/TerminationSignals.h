@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the thread that made this object, so
+// the program can end through its ordinary shutdown (its tray icon removed, audio closed)
+// instead of dying on the spot. The handler only writes the signal's number to a pipe that
+// the event loop watches. One instance at a time; its destruction restores the defaults.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject *parent = nullptr);
+    ~TerminationSignals() override;
+
+    bool isWatching() const { return m_notifier != nullptr; }
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPendingSignals();
+
+    QSocketNotifier *m_notifier = nullptr;
+};

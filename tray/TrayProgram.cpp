@@ -1,0 +1,24 @@
+#include "tray/TrayProgram.h"
+
+#include "tray/FormSplash.h"
+#include "tray/TerminationSignals.h"
+#include "tray/TrayResources.h"
+#include "tray/TrayStrings.h"
+
+#include <QApplication>
+
+int RunTrayHost(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(TrayStrings::ApplicationTitle);
+    QApplication::setWindowIcon(MainIcon());
+    // The host lives in the tray: closing the settings window or the notes list must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
+
+    TFormSplash FormSplash;
+    FormSplash.show();
+    return QApplication::exec();
+}
