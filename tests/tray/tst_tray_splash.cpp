@@ -1,0 +1,445 @@
+// The tray host's main window: start-up, the splash's end, the icon, the menu, the about box
+// and the messages from the notes.
+#include "browser/FormNotesList.h"
+#include "common/IniFile.h"
+#include "common/MessageHook.h"
+#include "common/MessagePost.h"
+#include "common/MessageRegistry.h"
+#include "common/Paths.h"
+#include "common/ProcessLauncher.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
+#include "tray/BlockingWait.h"
+#include "tray/FormSettings.h"
+#include "tray/FormSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct ProgramStart
+{
+    QString program;
+    QStringList arguments;
+};
+
+QString settingsFile()
+{
+    return GetSettingsFileName();
+}
+
+int current()
+{
+    return IniFile(settingsFile()).ReadInteger("NoteCount", "Current", -999);
+}
+
+void writeCurrent(int value)
+{
+    IniFile(settingsFile()).WriteInteger("NoteCount", "Current", value);
+}
+
+} // namespace
+
+class TestSplash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startResetsCounterAndCreatesFile_data();
+    void startResetsCounterAndCreatesFile();
+    void startShowsSplashWithIconAndLogo();
+    void unwritableSettingsFileStillStartsHost();
+
+    void splashEnd_data();
+    void splashEnd();
+
+    void countMessages();
+    void hookHandlesOnlySettings_data();
+    void hookHandlesOnlySettings();
+    void postedMessagesReachCounter();
+    void messagesAfterWindowIsGoneAreNotHooked();
+
+    void menuItemsInOrder();
+    void newNoteStartsNoteProgram();
+    void trayActivation_data();
+    void trayActivation();
+    void notesListIsFreedWhenClosed();
+    void settingsWindowIsKeptWhenClosed();
+
+    void aboutBoxFadesOut();
+    void aboutLinks_data();
+    void aboutLinks();
+
+private:
+    std::unique_ptr<TFormSplash> makeSplash();
+    MessageNumber number(const char *name) { return RegisterMessageName(QString::fromLatin1(name)); }
+    void deliver(TFormSplash &form, const char *name, bool *handled = nullptr);
+
+    QList<ProgramStart> m_starts;
+    QList<QUrl> m_openedUrls;
+    QList<std::chrono::milliseconds> m_waits;
+};
+
+void TestSplash::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    MessageBox::setTestMode(true);
+    SetProgramStarterForTests([this](const QString &program, const QStringList &arguments) {
+        m_starts.append({program, arguments});
+        return true;
+    });
+    SetUrlOpenerForTests([this](const QUrl &url) {
+        m_openedUrls.append(url);
+        return true;
+    });
+    SetBlockingWaitForTests([this](std::chrono::milliseconds duration) { m_waits.append(duration); });
+}
+
+void TestSplash::init()
+{
+    const QString path = settingsFile();
+    QFile::remove(path);
+    QDir().rmdir(path);
+    MessageBox::clearShown();
+    m_starts.clear();
+    m_openedUrls.clear();
+    m_waits.clear();
+}
+
+void TestSplash::cleanup()
+{
+    QDir().rmdir(settingsFile());
+}
+
+// The splash timer is stopped so that no test sees the splash end unless it asks for it.
+std::unique_ptr<TFormSplash> TestSplash::makeSplash()
+{
+    auto form = std::make_unique<TFormSplash>();
+    form->findChild<QTimer *>(QStringLiteral("Timer"))->stop();
+    return form;
+}
+
+void TestSplash::deliver(TFormSplash &form, const char *name, bool *handled)
+{
+    PostedMessage msg{number(name), 1, 0};
+    bool wasHandled = false;
+    form.ApplicationEvents1Message(msg, wasHandled);
+    if (handled)
+        *handled = wasHandled;
+}
+
+void TestSplash::startResetsCounterAndCreatesFile_data()
+{
+    QTest::addColumn<int>("before"); // -1: no settings file
+    QTest::newRow("first run") << -1;
+    QTest::newRow("left over from an earlier run") << 7;
+}
+
+void TestSplash::startResetsCounterAndCreatesFile()
+{
+    QFETCH(int, before);
+    if (before >= 0)
+        writeCurrent(before);
+
+    auto form = makeSplash();
+    QVERIFY(QFileInfo::exists(settingsFile()));
+    QCOMPARE(current(), 0);
+    QCOMPARE(form->SettingsFileExisted(), before >= 0);
+    QVERIFY2(MessageBox::shownInTestMode().isEmpty(), "a normal start shows no message");
+}
+
+void TestSplash::startShowsSplashWithIconAndLogo()
+{
+    auto form = makeSplash();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Pindra Tray Application"));
+    QCOMPARE(form->size(), QSize(400, 150));
+    QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(form->AlphaBlendValue(), 255);
+
+    auto *logo = form->findChild<QLabel *>(QStringLiteral("ImageLogo"));
+    QVERIFY(logo);
+    QVERIFY2(!logo->pixmap().isNull(), "the logo resource was not loaded");
+    QCOMPARE(logo->geometry(), form->rect());
+    for (const char *name : {"LabelCopyright", "LabelURL", "LabelComments", "ButtonClose"})
+        QVERIFY2(form->findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
+
+    QVERIFY(form->TrayIcon()->isVisible());
+    QVERIFY(!form->TrayIcon()->icon().isNull());
+    QCOMPARE(form->TrayIcon()->toolTip(), QStringLiteral("Click to note something!"));
+}
+
+void TestSplash::unwritableSettingsFileStillStartsHost()
+{
+    // A directory in the file's place refuses the write even to root.
+    QVERIFY(QDir().mkdir(settingsFile()));
+
+    auto form = makeSplash();
+    const QList<MessageBox::Shown> shown = MessageBox::shownInTestMode();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(shown.at(0).text, QStringLiteral("Unable to write to ") + settingsFile());
+
+    QVERIFY(form->TrayIcon()->isVisible());
+    QVERIFY(!FindTopLevelWindow("TFormSplash", "Pindra Tray Application").isNull());
+    PostedMessage settings{number("PindraSettings"), 0, 0};
+    QVERIFY2(RunApplicationMessageHook(settings), "the message hook is not installed");
+    QVERIFY(form->FormSettings() && form->FormSettings()->isVisible());
+
+    // A count message meets the same refusal: reported, and the host goes on.
+    MessageBox::clearShown();
+    deliver(*form, "PindraIncCount");
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+}
+
+void TestSplash::splashEnd_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("first run welcomes with the settings") << true;
+    QTest::newRow("later runs do not") << false;
+}
+
+void TestSplash::splashEnd()
+{
+    QFETCH(bool, firstRun);
+    if (!firstRun)
+        writeCurrent(0);
+
+    TFormSplash form; // timer running, as in the program
+    form.show();
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer"));
+    QCOMPARE(timer->interval(), 1000);
+    QVERIFY(timer->isActive());
+
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(m_waits, QList<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
+    QVERIFY(form.isHidden());
+    for (const char *name : {"LabelCopyright", "LabelURL", "LabelComments", "ButtonClose"})
+        QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
+    QCOMPARE(form.FormSettings() != nullptr, firstRun);
+    if (firstRun)
+        QVERIFY(form.FormSettings()->isVisible());
+    QVERIFY(form.TrayIcon()->isVisible());
+}
+
+void TestSplash::countMessages()
+{
+    auto form = makeSplash();
+    for (const char *name : {"PindraIncCount", "PindraIncCount", "PindraIncCount", "PindraDecCount"})
+        deliver(*form, name);
+    QCOMPARE(current(), 2);
+
+    for (int i = 0; i < 3; ++i)
+        deliver(*form, "PindraDecCount");
+    QCOMPARE(current(), 0);
+}
+
+void TestSplash::hookHandlesOnlySettings_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<bool>("opensSettings");
+    QTest::addColumn<int>("count"); // starting from 1
+
+    QTest::newRow("settings") << QByteArray("PindraSettings") << true << true << 1;
+    QTest::newRow("increment") << QByteArray("PindraIncCount") << false << false << 2;
+    QTest::newRow("decrement") << QByteArray("PindraDecCount") << false << false << 0;
+    QTest::newRow("some other message") << QByteArray("PindraSomethingElse") << false << false << 1;
+}
+
+void TestSplash::hookHandlesOnlySettings()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, handled);
+    QFETCH(bool, opensSettings);
+    QFETCH(int, count);
+
+    auto form = makeSplash();
+    writeCurrent(1);
+    PostedMessage msg{number(name.constData()), 1, 0};
+    QCOMPARE(RunApplicationMessageHook(msg), handled);
+    QCOMPARE(form->FormSettings() != nullptr, opensSettings);
+    QCOMPARE(current(), count);
+}
+
+void TestSplash::postedMessagesReachCounter()
+{
+    auto form = makeSplash();
+    const WindowHandle host = FindTopLevelWindow("TFormSplash", "Pindra Tray Application");
+    QVERIFY(!host.isNull());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(PostWindowMessage(host, number("PindraIncCount"), 1, 0));
+    QTRY_COMPARE(current(), 3);
+    QVERIFY(PostWindowMessage(host, number("PindraDecCount"), 1, 0));
+    QTRY_COMPARE(current(), 2);
+}
+
+void TestSplash::messagesAfterWindowIsGoneAreNotHooked()
+{
+    makeSplash().reset();
+    PostedMessage settings{number("PindraSettings"), 0, 0};
+    QVERIFY2(!RunApplicationMessageHook(settings), "a destroyed window's hook is still installed");
+    QVERIFY(FindTopLevelWindow("TFormSplash", "Pindra Tray Application").isNull());
+}
+
+void TestSplash::menuItemsInOrder()
+{
+    auto form = makeSplash();
+    QStringList items;
+    for (const QAction *action : form->PopupMenuTray()->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ':' + action->text());
+    const QStringList expected{"MenuNewNote:New Note...",
+                               "NotesList1:Notes List...",
+                               "-",
+                               "MenuSettings2:Settings...",
+                               "-",
+                               "About1:About...",
+                               "-",
+                               "MenuExit2:Exit"};
+    QCOMPARE(items, expected);
+}
+
+void TestSplash::newNoteStartsNoteProgram()
+{
+    auto form = makeSplash();
+    form->findChild<QAction *>(QStringLiteral("MenuNewNote"))->trigger();
+    QCOMPARE(m_starts.size(), 1);
+    QCOMPARE(m_starts.at(0).program, QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
+    QVERIFY(m_starts.at(0).arguments.isEmpty());
+}
+
+void TestSplash::trayActivation_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<int>("notesStarted");
+    QTest::addColumn<bool>("notesList");
+    QTest::addColumn<bool>("menu");
+
+    QTest::newRow("left button") << QSystemTrayIcon::Trigger << 1 << false << false;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << 0 << false << false;
+    QTest::newRow("middle button") << QSystemTrayIcon::MiddleClick << 0 << true << false;
+    QTest::newRow("right button") << QSystemTrayIcon::Context << 0 << false << true;
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << 0 << false << false;
+}
+
+void TestSplash::trayActivation()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(int, notesStarted);
+    QFETCH(bool, notesList);
+    QFETCH(bool, menu);
+
+    auto form = makeSplash();
+    emit form->TrayIcon()->activated(reason);
+    QCOMPARE(m_starts.size(), notesStarted);
+    QCOMPARE(form->FormNotesList() != nullptr, notesList);
+    if (notesList)
+        QVERIFY(form->FormNotesList()->isVisible());
+    QCOMPARE(form->PopupMenuTray()->isVisible(), menu);
+    form->PopupMenuTray()->hide();
+}
+
+void TestSplash::notesListIsFreedWhenClosed()
+{
+    auto form = makeSplash();
+    form->NotesList1Click();
+    QPointer<TFormNotesList> first = form->FormNotesList();
+    QVERIFY(first && first->isVisible());
+    form->NotesList1Click();
+    QCOMPARE(form->FormNotesList(), first.data());
+
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(form->FormNotesList(), nullptr);
+
+    form->findChild<QAction *>(QStringLiteral("NotesList1"))->trigger();
+    QVERIFY(form->FormNotesList() && form->FormNotesList()->isVisible());
+}
+
+void TestSplash::settingsWindowIsKeptWhenClosed()
+{
+    auto form = makeSplash();
+    form->findChild<QAction *>(QStringLiteral("MenuSettings2"))->trigger();
+    QPointer<TFormSettings> settings = form->FormSettings();
+    QVERIFY(settings && settings->isVisible());
+
+    settings->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(settings);
+    QVERIFY(!settings->isVisible());
+
+    deliver(*form, "PindraSettings");
+    QCOMPARE(form->FormSettings(), settings.data());
+    QVERIFY(settings->isVisible());
+}
+
+void TestSplash::aboutBoxFadesOut()
+{
+    auto form = makeSplash();
+    form->hide();
+    form->findChild<QAction *>(QStringLiteral("About1"))->trigger();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->AlphaBlendValue(), 255);
+    for (const char *name : {"LabelCopyright", "LabelURL", "LabelComments", "ButtonClose"})
+        QVERIFY2(form->findChild<QWidget *>(QLatin1String(name))->isVisible(), name);
+
+    auto *close = form->findChild<QPushButton *>(QStringLiteral("ButtonClose"));
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(form->AlphaBlendValue(), 3);
+    QVERIFY(form->isHidden());
+
+    // Shown again, it starts from full opacity.
+    form->About1Click();
+    QCOMPARE(form->AlphaBlendValue(), 255);
+    QCOMPARE(form->windowOpacity(), 1.0);
+}
+
+void TestSplash::aboutLinks_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("homepage") << "LabelURL" << QUrl("https://velmoth.com/pindra");
+    QTest::newRow("mail") << "LabelComments" << QUrl("mailto:pindra@velmoth.com?subject=Pindra");
+}
+
+void TestSplash::aboutLinks()
+{
+    QFETCH(QString, label);
+    QFETCH(QUrl, url);
+
+    auto form = makeSplash();
+    form->About1Click();
+    auto *link = form->findChild<QLabel *>(label);
+    const QColor navy(0, 0, 128);
+    QCOMPARE(link->palette().color(QPalette::WindowText), navy);
+    QVERIFY(link->alignment().testFlag(Qt::AlignRight));
+    QCOMPARE(link->geometry().right(), 387);
+
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(link, &enter);
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(link, &leave);
+    QCOMPARE(link->palette().color(QPalette::WindowText), navy);
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(m_openedUrls, QList<QUrl>{url});
+}
+
+QTEST_MAIN(TestSplash)
+#include "tst_tray_splash.moc"
