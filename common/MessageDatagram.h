@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/PostedMessage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <optional>
+
+// The wire form of a posted message: one fixed-size datagram, little-endian,
+// magic "PNDM", format version, message number, a reserved zero, wParam, lParam.
+constexpr qsizetype MessageDatagramSize = 32;
+
+QByteArray EncodeMessageDatagram(const PostedMessage &message);
+
+// Empty for anything that is not exactly one well-formed datagram of our format.
+std::optional<PostedMessage> DecodeMessageDatagram(QByteArrayView datagram);
