@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The default sound output and the mixer on it, for the audio module.
+namespace AudioOutput {
+
+using MusicFinishedHook = void (*)();
+
+// Opens SDL's audio and the mixer at the given rate; the hook hears every end of the mixer's
+// music, on the audio thread or inside a halt.
+bool open(quint32 frequency, MusicFinishedHook hook);
+// Halts and closes everything open() opened; music objects must be freed before.
+void close();
+
+} // namespace AudioOutput
