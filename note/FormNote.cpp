@@ -1,8 +1,285 @@
 #include "note/FormNote.h"
 
-TFormNote::TFormNote(QWidget *parent) : QWidget(parent)
+#include "common/Paths.h"
+#include "common/gui/ErrorReport.h"
+#include "note/AgeSlider.h"
+#include "note/AgeTransparency.h"
+#include "note/CustomNoteFormat.h"
+#include "note/RemainingTime.h"
+#include "note/TrayHostLink.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+constexpr int hintDisplayMilliseconds = 10000;
+// Each fade step takes this much alpha away; the fade ends at or below fadeEndAlpha.
+constexpr int fadeStep = 4;
+constexpr int fadeEndAlpha = 5;
+} // namespace
+
+TFormNote::TFormNote(const QString &noteFileArgument, QWidget *parent)
+    : QWidget(parent), noteFileArgument_(noteFileArgument)
 {
-    setWindowTitle(QStringLiteral("FormNote"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    resize(322, 124);
+    CreateComponents();
+    FormCreate();
 }
+
+TFormNote::~TFormNote()
+{
+    FormDestroy();
+}
+
+void TFormNote::FormCreate()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (!child->toolTip().isEmpty())
+            child->setToolTipDuration(hintDisplayMilliseconds);
+    }
+    // Read before the host can count this note, so LoadSettings can tell when it has.
+    if (!TrayHostWindow.isNull())
+        noteCountBeforeIncrement_ = ReadNoteCount();
+    PostToTrayHost(RegisteredMessages.incCount, 1, 0);
+    RegisterNoteMessages();
+    ToolBarClose->move(width() - ToolBarClose->width() - 2, ToolBarClose->y());
+    anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
+    LoadSettings();
+    ClaimNewNoteFileName();
+    SetIcons();
+    CheckAudioVersion();
+    if (!noteFileArgument_.isEmpty())
+        OpenNoteFile(noteFileArgument_);
+    UpdateRemainingTimeLabel();
+    Timer1s->start();
+    Timer10ms->start();
+}
+
+void TFormNote::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    Timer1s->stop();
+    Timer10ms->stop();
+    PostToTrayHost(RegisteredMessages.decCount, 1, 0);
+    RunReportingErrors(this, [this] { SaveSettings(); });
+    CloseAudio();
+}
+
+void TFormNote::SetAlphaBlendValue(int alpha)
+{
+    alphaBlendValue_ = std::clamp(alpha, 0, 255);
+    setWindowOpacity(alphaBlendValue_ / 255.0);
+}
+
+QString TFormNote::mSec2Time(quint32 mSec)
+{
+    if (mSec == 0xFFFFFFFF)
+        mSec = 0;
+    return RemainingTimeText(mSec / 1000);
+}
+
+void TFormNote::UpdateRemainingTimeLabel()
+{
+    const qint64 remainingMs = (qint64(TrackBarAlpha->position()) - AgeSliderEnd) * 1000;
+    // Lifetimes beyond 49 days do not fit the 32-bit milliseconds; show their seconds directly rather
+    // than a wrapped-around time.
+    if (remainingMs >= 0 && remainingMs < 0xFFFFFFFF)
+        LabelRemaningTime->setText(mSec2Time(quint32(remainingMs)));
+    else
+        LabelRemaningTime->setText(RemainingTimeText(quint64(std::max<qint64>(remainingMs / 1000, 0))));
+}
+
+void TFormNote::Timer1sTimer()
+{
+    if (!CloseRequested) {
+        if (TrackBarAlpha->position() > 1)
+            TrackBarAlpha->setPosition(TrackBarAlpha->position() - 1);
+        TrackBarAlpha->setSelectionStart(TrackBarAlpha->position());
+    }
+    if (ToolButtonAlert->isChecked() && TrackBarAlpha->position() <= AgeSliderEnd)
+        DoAlert();
+}
+
+void TFormNote::Timer10msTimer()
+{
+    if (CloseRequested && !ExitRequested) {
+        // The whole fade runs in this one event; each step is painted before the next.
+        do {
+            SetAlphaBlendValue(std::max(AlphaBlendValue() - fadeStep, 0));
+            repaint();
+        } while (AlphaBlendValue() > fadeEndAlpha);
+        MenuExitClick();
+    }
+    UpdateRemainingTimeLabel();
+}
+
+void TFormNote::TrackBarAlphaChange()
+{
+    // In alarm mode the note keeps its look and stays at its end until it is trashed.
+    if (ToolButtonAlert->isChecked())
+        return;
+    SetAlphaBlendValue(AlphaForAge(TrackBarAlpha->position(), TrackBarAlpha->maximum()));
+    if (TrackBarAlpha->position() <= AgeSliderEnd)
+        MenuExitClick();
+}
+
+void TFormNote::ButtonCloseClick()
+{
+    CloseRequested = true;
+}
+
+void TFormNote::MenuExitClick()
+{
+    if (ExitRequested)
+        return;
+    ExitRequested = true;
+    Timer1s->stop();
+    Timer10ms->stop();
+    emit exitRequested();
+}
+
+void TFormNote::closeEvent(QCloseEvent *event)
+{
+    // Closed by the desktop (Alt+F4, session end): end at once, without the fade.
+    event->accept();
+    MenuExitClick();
+}
+
+void TFormNote::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    anchors_.apply();
+}
+
+void TFormNote::RepaintToolButtonsAndProcessEvents()
+{
+    for (QToolButton *button :
+         {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom, ToolButtonClose})
+        button->repaint();
+    QCoreApplication::processEvents();
+}
+
+QColor TFormNote::MemoColor() const
+{
+    return Memo->palette().color(QPalette::Base);
+}
+
+void TFormNote::SetMemoColor(const QColor &color)
+{
+    QPalette palette = Memo->palette();
+    palette.setColor(QPalette::Base, color);
+    Memo->setPalette(palette);
+}
+
+void TFormNote::SetMemoFontColor(const QColor &color)
+{
+    QPalette palette = Memo->palette();
+    palette.setColor(QPalette::Text, color);
+    Memo->setPalette(palette);
+}
+
+void TFormNote::SetWindowColor(const QColor &color)
+{
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, color);
+    setPalette(windowPalette);
+}
+
+void TFormNote::ApplyStandardType(QToolButton *clicked, const StandardNoteType &type)
+{
+    RunReportingErrors(this, [&] {
+        RepaintToolButtonsAndProcessEvents();
+        // The click has toggled the button already; a click that released it changes nothing.
+        if (clicked->isChecked()) {
+            for (QToolButton *button : {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom}) {
+                if (button != clicked)
+                    button->setChecked(false);
+            }
+            const QColor paper = ColorFromColorRef(type.paper);
+            SetMemoColor(paper);
+            SetMemoFontColor(Qt::black);
+            QFont font = Memo->font();
+            font.setBold(false);
+            font.setItalic(false);
+            font.setFamily(QStringLiteral("Verdana"));
+            Memo->setFont(font);
+            SetWindowColor(paper);
+            QPalette labelPalette = LabelRemaningTime->palette();
+            labelPalette.setColor(QPalette::WindowText, Qt::black);
+            LabelRemaningTime->setPalette(labelPalette);
+            TrackBarAlpha->setMaximum(type.lifetimeSeconds);
+            TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
+        }
+        SetIcons();
+        SaveNoteParams(NoteFileName);
+    });
+}
+
+void TFormNote::ToolButtonYellowClick()
+{
+    ApplyStandardType(ToolButtonYellow, YellowNote);
+}
+
+void TFormNote::ToolButtonGreenClick()
+{
+    ApplyStandardType(ToolButtonGreen, GreenNote);
+}
+
+void TFormNote::ToolButtonRedClick()
+{
+    ApplyStandardType(ToolButtonRed, RedNote);
+}
+
+void TFormNote::ToolButtonCustomClick()
+{
+    RunReportingErrors(this, [this] {
+        RepaintToolButtonsAndProcessEvents();
+        // The Custom look is applied only when switching from another type; a click while no type is
+        // pressed only presses the button.
+        if (ToolButtonYellow->isChecked() || ToolButtonGreen->isChecked() || ToolButtonRed->isChecked()) {
+            ToolButtonYellow->setChecked(false);
+            ToolButtonGreen->setChecked(false);
+            ToolButtonRed->setChecked(false);
+            if (ToolButtonCustom->isChecked())
+                ApplyCustomType();
+        }
+        SetIcons();
+        SaveNoteParams(NoteFileName);
+    });
+}
+
+void TFormNote::ApplyCustomType()
+{
+    const CustomNoteFormat format = ReadCustomNoteFormat(GetSharedSettingsFileName());
+    SetMemoColor(format.paper);
+    SetWindowColor(MemoColor());
+    QFont font = Memo->font();
+    font.setPointSize(format.fontPointSize);
+    font.setFamily(format.fontName);
+    font.setBold(format.bold);
+    font.setItalic(format.italic);
+    Memo->setFont(font);
+    SetMemoFontColor(format.fontColor);
+    TrackBarAlpha->setMaximum(format.lifetimeSeconds);
+    TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
+}
+
+void TFormNote::ToolButtonAlertClick()
+{
+    RunReportingErrors(this, [this] { SaveNoteParams(NoteFileName); });
+}
+
+// Icons, audio and the alarm come with the window's chrome and alarm mode.
+void TFormNote::SetIcons() {}
+
+void TFormNote::CheckAudioVersion() {}
+
+void TFormNote::CloseAudio() {}
+
+void TFormNote::DoAlert() {}

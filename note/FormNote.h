@@ -1,11 +1,111 @@
 #pragma once
 
+#include "note/EdgeAnchors.h"
+#include "note/NoteFileClaim.h"
+#include "note/NoteTypes.h"
+
 #include <QWidget>
 
-// The note window: one per process.
+class AgeSlider;
+class MessageWindow;
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+
+// The note window: one per process. It counts the note's lifetime down on its age slider, fades as
+// the note ages, and keeps the note's text in its files on every key release.
+//
+// Components and handlers are public so that tests can drive them the way the user and the timers do.
 class TFormNote : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormNote(QWidget *parent = nullptr);
+    // noteFileArgument: the text file to reopen, or empty for a new note.
+    explicit TFormNote(const QString &noteFileArgument = {}, QWidget *parent = nullptr);
+    ~TFormNote() override; // runs FormDestroy
+
+    QLabel *LabelRemaningTime = nullptr;
+    AgeSlider *TrackBarAlpha = nullptr;
+    QWidget *ToolBarAlarm = nullptr;
+    QToolButton *ToolButtonAlert = nullptr;
+    QWidget *ToolBarTypes = nullptr;
+    QToolButton *ToolButtonYellow = nullptr;
+    QToolButton *ToolButtonGreen = nullptr;
+    QToolButton *ToolButtonRed = nullptr;
+    QToolButton *ToolButtonCustom = nullptr;
+    QWidget *ToolBarClose = nullptr;
+    QToolButton *ToolButtonClose = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QTimer *Timer1s = nullptr;
+    QTimer *Timer10ms = nullptr;
+    // Makes this window findable by class "TFormNote" and caption "FormNote".
+    MessageWindow *NoteMessageWindow = nullptr;
+
+    // Full path of the note's text file.
+    QString NoteFileName;
+    // The user has trashed the note; the fade-out is pending or running.
+    bool CloseRequested = false;
+    // Set by MenuExitClick: the program is to end after the current event.
+    bool ExitRequested = false;
+
+    // The layered window's alpha, 0 (transparent) to 255 (opaque).
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(int alpha);
+
+    static QString mSec2Time(quint32 mSec);
+
+    void LoadSettings();
+    void SaveSettings();
+    void SaveNoteParams(const QString &textFileName);
+    void SetIcons();
+    void CheckAudioVersion();
+    void CloseAudio();
+    void DoAlert();
+
+public slots:
+    void FormCreate();
+    void FormDestroy();
+    void Timer1sTimer();
+    void Timer10msTimer();
+    void TrackBarAlphaChange();
+    void ToolButtonYellowClick();
+    void ToolButtonGreenClick();
+    void ToolButtonRedClick();
+    void ToolButtonCustomClick();
+    void ToolButtonAlertClick();
+    void ButtonCloseClick();
+    void MenuExitClick();
+    void MemoKeyUp();
+
+signals:
+    // MenuExitClick asks the program to end; the program quits its event loop on this.
+    void exitRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateComponents();
+    QToolButton *AddToolButton(QWidget *toolBar, const QString &hint, bool checkable);
+    void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
+    void ApplyCustomType();
+    void RepaintToolButtonsAndProcessEvents();
+    QColor MemoColor() const;
+    void SetMemoColor(const QColor &color);
+    void SetMemoFontColor(const QColor &color);
+    void SetWindowColor(const QColor &color);
+    void UpdateRemainingTimeLabel();
+    void OpenNoteFile(const QString &fileName);
+    void ClaimNewNoteFileName();
+    void MoveDownForNoteCount(int noteCount);
+
+    QString noteFileArgument_;
+    NoteFileClaim noteFileClaim_;
+    EdgeAnchors anchors_{this};
+    int alphaBlendValue_ = 0;
+    int noteCountBeforeIncrement_ = 0;
+    bool destroyed_ = false;
 };

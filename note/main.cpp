@@ -1,12 +1,6 @@
-#include "note/FormNote.h"
-
-#include <QApplication>
+#include "note/NoteProgram.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pindra"));
-    TFormNote note;
-    note.show();
-    return app.exec();
+    return RunNoteProgram(argc, argv);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// How a Custom note looks and how long it lives, as the tray host's settings window stored it.
+struct CustomNoteFormat
+{
+    QColor paper;
+    int fontPointSize = 10;
+    QColor fontColor;
+    QString fontName;
+    bool bold = false;
+    bool italic = false;
+    // May be below the slider's minimum (0 hours 0 minutes); the slider then ignores it.
+    int lifetimeSeconds = 0;
+};
+
+// Reads the [Configuration] Custom keys of the shared settings file; anything missing or unusable
+// takes the note program's default (yellow paper, 10-point black "Verdana", 30 minutes).
+CustomNoteFormat ReadCustomNoteFormat(const QString &sharedSettingsFile);

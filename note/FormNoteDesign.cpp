@@ -1,0 +1,132 @@
+// The note window's components and their design-time settings.
+#include "common/ColorRef.h"
+#include "common/MessageWindow.h"
+#include "note/AgeSlider.h"
+#include "note/FormNote.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr QSize designClientSize(322, 124);
+constexpr QSize minimumWindowSize(322, 88);
+constexpr QSize toolButtonSize(23, 22);
+
+QFont VerdanaFont(bool bold)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+QWidget *CreateToolBar(QWidget *parent, const QRect &geometry)
+{
+    auto *toolBar = new QWidget(parent);
+    auto *layout = new QHBoxLayout(toolBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    toolBar->setGeometry(geometry);
+    return toolBar;
+}
+
+} // namespace
+
+QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const QString &hint, bool checkable)
+{
+    auto *button = new QToolButton(toolBar);
+    button->setFixedSize(toolButtonSize);
+    button->setAutoRaise(true);
+    button->setCheckable(checkable);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto *layout = static_cast<QHBoxLayout *>(toolBar->layout());
+    layout->insertWidget(layout->count() - 1, button);
+    return button;
+}
+
+void TFormNote::CreateComponents()
+{
+    setWindowTitle(QStringLiteral("FormNote"));
+    // A tool window stays off the taskbar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    resize(designClientSize);
+    setMinimumSize(minimumWindowSize);
+    setAutoFillBackground(true);
+    SetWindowColor(ColorFromColorRef(YellowNote.paper));
+
+    LabelRemaningTime = new QLabel(this);
+    LabelRemaningTime->setGeometry(5, 5, 146, 16);
+    LabelRemaningTime->setFont(VerdanaFont(true));
+    // The label is part of the window's own surface: presses on it move the window.
+    LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    TrackBarAlpha = new AgeSlider(this);
+    TrackBarAlpha->setGeometry(184, -1, 116, 27);
+    TrackBarAlpha->setToolTip(QStringLiteral("Note's age"));
+    TrackBarAlpha->setMaximum(300);
+    TrackBarAlpha->setMinimum(AgeSliderEnd);
+    TrackBarAlpha->setPosition(300);
+    TrackBarAlpha->setSelectionStart(255);
+
+    ToolBarAlarm = CreateToolBar(this, QRect(75, 1, 23, 22));
+    ToolButtonAlert = AddToolButton(ToolBarAlarm, QStringLiteral("Alarm mode"), true);
+
+    ToolBarTypes = CreateToolBar(this, QRect(97, 1, 92, 22));
+    ToolButtonYellow = AddToolButton(ToolBarTypes, QStringLiteral("Yellow = 3h"), true);
+    ToolButtonGreen = AddToolButton(ToolBarTypes, QStringLiteral("Green = 24h"), true);
+    ToolButtonRed = AddToolButton(ToolBarTypes, QStringLiteral("Red = 1h"), true);
+    ToolButtonCustom = AddToolButton(ToolBarTypes, QStringLiteral("Custom"), true);
+    ToolButtonYellow->setChecked(true);
+
+    ToolBarClose = CreateToolBar(this, QRect(298, 1, 23, 22));
+    ToolButtonClose = AddToolButton(ToolBarClose, QStringLiteral("Close"), false);
+
+    Memo = new QPlainTextEdit(this);
+    Memo->setGeometry(6, 26, 311, 92);
+    Memo->setFrameShape(QFrame::NoFrame);
+    Memo->setFont(VerdanaFont(false));
+    SetMemoColor(ColorFromColorRef(YellowNote.paper));
+    SetMemoFontColor(Qt::black);
+    Memo->installEventFilter(this);
+
+    Timer1s = new QTimer(this);
+    Timer1s->setInterval(1000);
+    // A coarse timer may fire late by several percent, which adds up over a note's hours.
+    Timer1s->setTimerType(Qt::PreciseTimer);
+    Timer10ms = new QTimer(this);
+    Timer10ms->setInterval(50);
+
+    NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
+
+    // The tool bars overlap the slider's ends; their buttons must stay clickable.
+    ToolBarAlarm->raise();
+    ToolBarTypes->raise();
+    ToolBarClose->raise();
+
+    anchors_.anchor(TrackBarAlpha, Qt::TopEdge | Qt::RightEdge);
+    anchors_.anchor(ToolBarAlarm, Qt::TopEdge | Qt::RightEdge);
+    anchors_.anchor(ToolBarTypes, Qt::TopEdge | Qt::RightEdge);
+    anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
+    anchors_.anchor(Memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::TrackBarAlphaChange);
+    connect(ToolButtonYellow, &QToolButton::clicked, this, &TFormNote::ToolButtonYellowClick);
+    connect(ToolButtonGreen, &QToolButton::clicked, this, &TFormNote::ToolButtonGreenClick);
+    connect(ToolButtonRed, &QToolButton::clicked, this, &TFormNote::ToolButtonRedClick);
+    connect(ToolButtonCustom, &QToolButton::clicked, this, &TFormNote::ToolButtonCustomClick);
+    connect(ToolButtonAlert, &QToolButton::clicked, this, &TFormNote::ToolButtonAlertClick);
+    connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
+    connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
+    connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
+
+    // The native window exists from now on, so every alpha value reaches it, the full one included
+    // (a window created at full opacity would carry no opacity value at all).
+    SetAlphaBlendValue(0);
+    winId();
+}

@@ -1,0 +1,105 @@
+// The note window's geometry and default type, kept in Pindra.ini between notes.
+#include "common/IniFile.h"
+#include "common/Paths.h"
+#include "note/FormNote.h"
+#include "note/TrayHostLink.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString section = QStringLiteral("Configuration");
+// Each open note moves the next one down by this much, so they do not cover each other exactly.
+constexpr int staggerPixels = 48;
+
+QSize PrimaryScreenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+// A stored size larger than the whole desktop comes from a damaged or hand-edited file; such a window
+// could not be shown (and would need a huge backing store), so the desktop's size is the limit.
+QSize BoundedWindowSize(QSize stored, QSize minimum)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualSize().expandedTo(minimum) : QSize(4096, 4096);
+    return stored.expandedTo(minimum).boundedTo(desktop);
+}
+
+} // namespace
+
+void TFormNote::LoadSettings()
+{
+    const IniFile ini(GetSettingsFileName());
+    const QSize screen = PrimaryScreenSize();
+    // Integer division truncates toward zero, also for a screen smaller than the window.
+    const int left = ini.ReadInteger(section, QStringLiteral("Left"), (screen.width() - width()) / 2);
+    const int top = ini.ReadInteger(section, QStringLiteral("Top"), (screen.height() - height()) / 2);
+    const int storedWidth = ini.ReadInteger(section, QStringLiteral("Width"), width());
+    const int storedHeight = ini.ReadInteger(section, QStringLiteral("Height"), height());
+    move(left, top);
+    resize(BoundedWindowSize(QSize(storedWidth, storedHeight), minimumSize()));
+
+    switch (ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow))) {
+    case int(NoteType::Yellow):
+        ToolButtonYellow->setChecked(true);
+        ToolButtonYellowClick();
+        break;
+    case int(NoteType::Green):
+        ToolButtonGreen->setChecked(true);
+        ToolButtonGreenClick();
+        break;
+    case int(NoteType::Red):
+        ToolButtonRed->setChecked(true);
+        ToolButtonRedClick();
+        break;
+    case int(NoteType::Custom):
+        ToolButtonCustom->setChecked(true);
+        ToolButtonCustomClick();
+        break;
+    default:
+        // No type is applied: the design range and colours stay, and the note shows at the first tick.
+        ToolButtonYellow->setChecked(true);
+        break;
+    }
+
+    // A running host counts this note when it gets to its message. Waiting a moment for that (at most
+    // 300 ms, and only when a host was found) places a note started while the host is idle below the
+    // others instead of on top of the previous one; a busy host still leaves the note unmoved.
+    const int noteCount =
+        WaitForNoteCount(noteCountBeforeIncrement_, !TrayHostWindow.isNull(), ReadNoteCount);
+    MoveDownForNoteCount(noteCount);
+}
+
+void TFormNote::MoveDownForNoteCount(int noteCount)
+{
+    const quint32 count = quint32(noteCount);
+    if (count <= 1)
+        return;
+    // Wide arithmetic: a damaged counter must not wrap the window back onto the screen's top.
+    const qint64 shiftedTop = qint64(y()) + qint64(count - 1) * staggerPixels;
+    move(x(), int(std::min<qint64>(shiftedTop, std::numeric_limits<int>::max())));
+}
+
+void TFormNote::SaveSettings()
+{
+    IniFile ini(GetSettingsFileName());
+    ini.WriteInteger(section, QStringLiteral("Left"), x());
+    ini.WriteInteger(section, QStringLiteral("Top"), y());
+    ini.WriteInteger(section, QStringLiteral("Width"), width());
+    ini.WriteInteger(section, QStringLiteral("Height"), height());
+    // With no type pressed the stored default stays as it was.
+    if (ToolButtonYellow->isChecked())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
+    else if (ToolButtonGreen->isChecked())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Green));
+    else if (ToolButtonRed->isChecked())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Red));
+    else if (ToolButtonCustom->isChecked())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Custom));
+}

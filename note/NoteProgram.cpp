@@ -1,0 +1,30 @@
+#include "note/NoteProgram.h"
+
+#include "note/FormNote.h"
+#include "note/TerminationSignals.h"
+#include "note/TrayHostLink.h"
+
+#include <QApplication>
+
+int RunNoteProgram(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pindra"));
+    // The note decides itself when the program ends (its time is up, it was trashed or closed).
+    QApplication::setQuitOnLastWindowClosed(false);
+    RegisterNoteMessages();
+    FindTrayHostWindow();
+    // Installed before the window exists, so a session that ends while the note starts up still
+    // lets it save its settings.
+    TerminationSignals termination;
+
+    TFormNote note(QApplication::arguments().value(1));
+    QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &note,
+                     &TFormNote::MenuExitClick);
+    // Creating the window may already have ended the note; the destructor then saves and cleans up.
+    if (note.ExitRequested)
+        return 0;
+    note.show();
+    return app.exec();
+}

@@ -1,0 +1,51 @@
+#include "note/TrayHostLink.h"
+
+#include "common/IniFile.h"
+#include "common/MessagePost.h"
+#include "common/MessageRegistry.h"
+#include "common/Paths.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+NoteMessageNumbers RegisteredMessages;
+WindowHandle TrayHostWindow;
+
+void RegisterNoteMessages()
+{
+    RegisteredMessages.settings = RegisterMessageName(QStringLiteral("PindraSettings"));
+    RegisteredMessages.incCount = RegisterMessageName(QStringLiteral("PindraIncCount"));
+    RegisteredMessages.decCount = RegisterMessageName(QStringLiteral("PindraDecCount"));
+}
+
+void FindTrayHostWindow()
+{
+    TrayHostWindow =
+        FindTopLevelWindow(QStringLiteral("TFormSplash"), QStringLiteral("Pindra Tray Application"));
+}
+
+void PostToTrayHost(MessageNumber msg, qint64 wParam, qint64 lParam)
+{
+    if (!TrayHostWindow.isNull() && msg != 0)
+        PostWindowMessage(TrayHostWindow, msg, wParam, lParam);
+}
+
+int ReadNoteCount()
+{
+    return IniFile(GetSharedSettingsFileName())
+        .ReadInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), 0);
+}
+
+int WaitForNoteCount(int countBefore, bool hostRunning, const std::function<int()> &readCount,
+                     std::chrono::milliseconds limit, std::chrono::milliseconds pollInterval)
+{
+    int count = readCount();
+    if (!hostRunning)
+        return count;
+    const QDeadlineTimer deadline(limit);
+    while (count == countBefore && !deadline.hasExpired()) {
+        QThread::msleep(static_cast<unsigned long>(pollInterval.count()));
+        count = readCount();
+    }
+    return count;
+}

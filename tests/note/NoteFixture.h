@@ -1,0 +1,79 @@
+#pragma once
+
+// Shared set-up for the note window tests: clean settings and notes folders, message boxes off.
+#include "common/IniFile.h"
+#include "common/Paths.h"
+#include "common/gui/MessageBox.h"
+#include "note/FormNote.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+#include <memory>
+
+namespace note_test {
+
+inline const QString configuration = QStringLiteral("Configuration");
+
+// The offscreen platform used by the tests cannot make windows translucent and says so at every
+// alpha change; the note keeps its own alpha value, which is what the tests look at.
+inline void IgnoreOpacityWarnings()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message != QLatin1String("This plugin does not support setting window opacity"))
+                previous(type, context, message);
+        });
+}
+
+inline void ResetFolders()
+{
+    QFile::remove(GetSettingsFileName());
+    QFile::remove(GetSharedSettingsFileName());
+    QDir(GetNotesFolder()).removeRecursively();
+    MessageBox::setTestMode(true);
+    MessageBox::clearShown();
+    IgnoreOpacityWarnings();
+}
+
+// The note program's own settings (the test program's name stands in for "Pindra").
+inline void SetNoteSetting(const QString &key, int value)
+{
+    IniFile(GetSettingsFileName()).WriteInteger(configuration, key, value);
+}
+
+inline void SetSharedSetting(const QString &section, const QString &key, const QString &value)
+{
+    IniFile(GetSharedSettingsFileName()).WriteString(section, key, value);
+}
+
+// A note whose timers stand still, so the test drives every tick itself.
+struct DrivenNote
+{
+    explicit DrivenNote(const QString &argument = {})
+        : form(std::make_unique<TFormNote>(argument)), exits(form.get(), &TFormNote::exitRequested)
+    {
+        form->Timer1s->stop();
+        form->Timer10ms->stop();
+    }
+
+    TFormNote *operator->() const { return form.get(); }
+
+    void tick(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i)
+            form->Timer1sTimer();
+    }
+
+    std::unique_ptr<TFormNote> form;
+    QSignalSpy exits;
+};
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace note_test

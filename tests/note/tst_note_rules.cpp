@@ -1,0 +1,250 @@
+// The note's pure rules: the age slider, the transparency, the remaining time, names and colours.
+#include "common/ColorRef.h"
+#include "note/AgeSlider.h"
+#include "note/AgeTransparency.h"
+#include "note/FormNote.h"
+#include "note/NoteFileNames.h"
+#include "note/TrayHostLink.h"
+
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+class TestNoteRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sliderClampsAndReportsOnlyRealChanges();
+    void sliderIgnoresMaximumBelowMinimum();
+    void sliderMaximumBelowPositionPullsPositionDown();
+    void sliderReportsUserMoves();
+
+    void alphaForAge_data();
+    void alphaForAge();
+
+    void mSec2Time_data();
+    void mSec2Time();
+
+    void parametersFileName_data();
+    void parametersFileName();
+    void blankNoteText_data();
+    void blankNoteText();
+    void textFileBaseNameKeepsThePattern();
+
+    void colorRefRoundTrip_data();
+    void colorRefRoundTrip();
+
+    void noteCountIsReadOnceWithoutHost();
+    void noteCountWaitsForTheHostToCount();
+    void noteCountWaitGivesUpAtTheLimit();
+};
+
+namespace {
+AgeSlider *NewSlider(int maximum, int position)
+{
+    auto *slider = new AgeSlider;
+    slider->setMaximum(maximum);
+    slider->setMinimum(10);
+    slider->setPosition(position);
+    return slider;
+}
+} // namespace
+
+void TestNoteRules::sliderClampsAndReportsOnlyRealChanges()
+{
+    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
+    QSignalSpy changed(slider.get(), &AgeSlider::changed);
+    slider->setPosition(300);
+    QCOMPARE(changed.count(), 0);
+    slider->setPosition(1000);
+    QCOMPARE(slider->position(), 300);
+    QCOMPARE(changed.count(), 0);
+    slider->setPosition(-5);
+    QCOMPARE(slider->position(), 10);
+    QCOMPARE(changed.count(), 1);
+    slider->setPosition(9);
+    QCOMPARE(changed.count(), 1);
+    slider->setSelectionStart(42);
+    slider->setPosition(11);
+    QCOMPARE(slider->selectionStart(), 42);
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestNoteRules::sliderIgnoresMaximumBelowMinimum()
+{
+    std::unique_ptr<AgeSlider> slider(NewSlider(300, 200));
+    QSignalSpy changed(slider.get(), &AgeSlider::changed);
+    slider->setMaximum(0);
+    QCOMPARE(slider->minimum(), 10);
+    QCOMPARE(slider->maximum(), 300);
+    QCOMPARE(slider->position(), 200);
+    slider->setMaximum(9);
+    QCOMPARE(slider->maximum(), 300);
+    QCOMPARE(changed.count(), 0);
+    slider->setMaximum(10);
+    QCOMPARE(slider->maximum(), 10);
+    QCOMPARE(slider->position(), 10);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestNoteRules::sliderMaximumBelowPositionPullsPositionDown()
+{
+    std::unique_ptr<AgeSlider> slider(NewSlider(10800, 10800));
+    QSignalSpy changed(slider.get(), &AgeSlider::changed);
+    slider->setMaximum(3600);
+    QCOMPARE(slider->position(), 3600);
+    QCOMPARE(changed.count(), 1);
+    // A higher maximum leaves the position where it is.
+    slider->setMaximum(86400);
+    QCOMPARE(slider->position(), 3600);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestNoteRules::sliderReportsUserMoves()
+{
+    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
+    QSignalSpy changed(slider.get(), &AgeSlider::changed);
+    QTest::keyClick(slider->control(), Qt::Key_Home);
+    QCOMPARE(slider->position(), 10);
+    QCOMPARE(changed.count(), 1);
+    QTest::keyClick(slider->control(), Qt::Key_Home);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestNoteRules::alphaForAge_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("full life") << 10800 << 10800 << 255;
+    QTest::newRow("half of three hours") << 5400 << 10800 << 128;
+    QTest::newRow("one second into the design range") << 299 << 300 << 254;
+    QTest::newRow("end of the design range") << 10 << 300 << 8;
+    QTest::newRow("end of a Red note") << 10 << 3600 << 1;
+    QTest::newRow("end of a Yellow note") << 10 << 10800 << 0;
+}
+
+void TestNoteRules::alphaForAge()
+{
+    QFETCH(int, position);
+    QFETCH(int, maximum);
+    QFETCH(int, alpha);
+    QCOMPARE(AlphaForAge(position, maximum), alpha);
+}
+
+void TestNoteRules::mSec2Time_data()
+{
+    QTest::addColumn<quint32>("mSec");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0u << "00:00:00";
+    QTest::newRow("milliseconds are dropped") << 59999u << "00:00:59";
+    QTest::newRow("three hours less ten seconds") << 10790000u << "02:59:50";
+    QTest::newRow("one hundred hours") << 360000000u << "100:00:00";
+    QTest::newRow("all bits set counts as zero") << 0xFFFFFFFFu << "00:00:00";
+    QTest::newRow("largest other value") << 0xFFFFFFFEu << "1193:02:47";
+}
+
+void TestNoteRules::mSec2Time()
+{
+    QFETCH(quint32, mSec);
+    QFETCH(QString, text);
+    QCOMPARE(TFormNote::mSec2Time(mSec), text);
+}
+
+void TestNoteRules::parametersFileName_data()
+{
+    QTest::addColumn<QString>("textFile");
+    QTest::addColumn<QString>("parametersFile");
+    QTest::newRow("note") << "/n/Pindra/2022.04.01 21-34-27.txt"
+                          << "/n/Pindra/2022.04.01 21-34-27.npm";
+    QTest::newRow("only the last dot") << "/n/a.b.txt"
+                                       << "/n/a.b.npm";
+    QTest::newRow("no extension") << "/n/note"
+                                  << "/n/note.npm";
+    QTest::newRow("dot in a folder name") << "/n/my.notes/note"
+                                          << "/n/my.notes/note.npm";
+}
+
+void TestNoteRules::parametersFileName()
+{
+    QFETCH(QString, textFile);
+    QFETCH(QString, parametersFile);
+    QCOMPARE(NoteParametersFileName(textFile), parametersFile);
+}
+
+void TestNoteRules::blankNoteText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("spaces, tabs, breaks") << " \t\n \n" << true;
+    QTest::newRow("control characters") << QString(QChar(1)) + QChar(0x1F) << true;
+    QTest::newRow("a letter") << " a " << false;
+    QTest::newRow("non-breaking space") << QString(QChar(0xA0)) << false;
+}
+
+void TestNoteRules::blankNoteText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, blank);
+    QCOMPARE(IsBlankNoteText(text), blank);
+}
+
+void TestNoteRules::textFileBaseNameKeepsThePattern()
+{
+    const QDateTime morning(QDate(2022, 4, 1), QTime(9, 4, 7));
+    QCOMPARE(NoteTextFileBaseName(morning), QStringLiteral("2022.04.01 09-04-07.txt"));
+    const QDateTime evening(QDate(2022, 4, 1), QTime(21, 34, 27, 999));
+    QCOMPARE(NoteTextFileBaseName(evening), QStringLiteral("2022.04.01 21-34-27.txt"));
+}
+
+void TestNoteRules::colorRefRoundTrip_data()
+{
+    QTest::addColumn<quint32>("stored");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<quint32>("written");
+    QTest::newRow("yellow") << 65535u << QColor(255, 255, 0) << 65535u;
+    QTest::newRow("lime") << 65280u << QColor(0, 255, 0) << 65280u;
+    QTest::newRow("red") << 255u << QColor(255, 0, 0) << 255u;
+    QTest::newRow("blue in the third byte") << 0x8000FFu << QColor(255, 0, 128) << 0x8000FFu;
+    // A high byte (or a negative number in the file) does not make another colour.
+    QTest::newRow("high byte ignored") << 0xFF00FF00u << QColor(0, 255, 0) << 65280u;
+}
+
+void TestNoteRules::colorRefRoundTrip()
+{
+    QFETCH(quint32, stored);
+    QFETCH(QColor, color);
+    QFETCH(quint32, written);
+    QCOMPARE(ColorFromColorRef(stored), color);
+    QCOMPARE(ColorRefFromColor(ColorFromColorRef(stored)), written);
+}
+
+void TestNoteRules::noteCountIsReadOnceWithoutHost()
+{
+    int reads = 0;
+    const int count = WaitForNoteCount(0, false, [&] { return ++reads, 0; });
+    QCOMPARE(count, 0);
+    QCOMPARE(reads, 1);
+}
+
+void TestNoteRules::noteCountWaitsForTheHostToCount()
+{
+    int reads = 0;
+    const int count = WaitForNoteCount(
+        2, true, [&] { return ++reads < 4 ? 2 : 3; }, std::chrono::seconds(30), std::chrono::milliseconds(1));
+    QCOMPARE(count, 3);
+    QCOMPARE(reads, 4);
+}
+
+void TestNoteRules::noteCountWaitGivesUpAtTheLimit()
+{
+    int reads = 0;
+    const int count = WaitForNoteCount(
+        2, true, [&] { return ++reads, 2; }, std::chrono::milliseconds(20), std::chrono::milliseconds(1));
+    QCOMPARE(count, 2);
+    QVERIFY(reads > 1);
+}
+
+QTEST_MAIN(TestNoteRules)
+#include "tst_note_rules.moc"

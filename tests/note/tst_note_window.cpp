@@ -1,0 +1,340 @@
+// The note window: its types, its clock and transparency, the ways it ends, and its settings.
+#include "NoteFixture.h"
+#include "common/ColorRef.h"
+#include "note/AgeSlider.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+using namespace note_test;
+
+class TestNoteWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void newNoteStartsAtItsLifetime_data();
+    void newNoteStartsAtItsLifetime();
+    void yellowNoteEndsAfterItsLastSecond();
+    void sliderPositionSetsTransparency();
+    void sliderDraggedToItsEndEndsTheNote();
+    void alarmModeKeepsTheNoteAtItsEnd();
+    void trashingFadesInOneEvent_data();
+    void trashingFadesInOneEvent();
+    void trashingStopsTheCountdown();
+    void closedByTheDesktopEndsWithoutFade();
+    void unknownDefaultTypeKeepsTheDesignClock_data();
+    void unknownDefaultTypeKeepsTheDesignClock();
+    void customWithoutLifetimeResetsTheClock();
+    void customLookAndSizeCarryOver();
+    void customClickWithoutTypeOnlyPressesIt();
+    void pressedTypeClickReleasesIt();
+    void newNoteIsCentredOnTheScreen();
+    void noteCountStaggersTheWindow_data();
+    void noteCountStaggersTheWindow();
+    void storedGeometryAndTypeComeBack();
+    void anchoredComponentsFollowTheSize();
+};
+
+void TestNoteWindow::init()
+{
+    ResetFolders();
+}
+
+void TestNoteWindow::newNoteStartsAtItsLifetime_data()
+{
+    QTest::addColumn<int>("defaultType");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<quint32>("paper");
+    QTest::newRow("yellow") << 1 << "02:59:50" << 0x00FFFFu;
+    QTest::newRow("green") << 2 << "23:59:50" << 0x00FF00u;
+    QTest::newRow("red") << 3 << "00:59:50" << 0x0000FFu;
+}
+
+void TestNoteWindow::newNoteStartsAtItsLifetime()
+{
+    QFETCH(int, defaultType);
+    QFETCH(QString, label);
+    QFETCH(quint32, paper);
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
+    DrivenNote note;
+    QCOMPARE(note->LabelRemaningTime->text(), label);
+    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note->windowOpacity(), 1.0);
+    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), paper);
+    QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), paper);
+    const QList<QToolButton *> types{note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed,
+                                     note->ToolButtonCustom};
+    for (int i = 0; i < types.size(); ++i)
+        QCOMPARE(types[i]->isChecked(), i + 1 == defaultType);
+}
+
+void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
+{
+    DrivenNote note;
+    note.tick(10789);
+    QCOMPARE(note.exits.count(), 0);
+    QCOMPARE(note->TrackBarAlpha->position(), 11);
+    QCOMPARE(note->TrackBarAlpha->selectionStart(), 11);
+    note->Timer10msTimer();
+    QCOMPARE(note->LabelRemaningTime->text(), QStringLiteral("00:00:01"));
+    note.tick(1);
+    QCOMPARE(note.exits.count(), 1);
+    QVERIFY(note->ExitRequested);
+}
+
+void TestNoteWindow::sliderPositionSetsTransparency()
+{
+    DrivenNote note;
+    note->TrackBarAlpha->setPosition(5400);
+    QCOMPARE(note->AlphaBlendValue(), 128);
+    QCOMPARE(note->windowOpacity(), 128 / 255.0);
+    // Dragging back to the right makes the note younger and opaque again.
+    note->TrackBarAlpha->setPosition(10800);
+    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.exits.count(), 0);
+}
+
+void TestNoteWindow::sliderDraggedToItsEndEndsTheNote()
+{
+    DrivenNote note;
+    QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_Home);
+    QCOMPARE(note.exits.count(), 1);
+    QCOMPARE(note->AlphaBlendValue(), 0);
+}
+
+void TestNoteWindow::alarmModeKeepsTheNoteAtItsEnd()
+{
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), 3);
+    DrivenNote note;
+    note->TrackBarAlpha->setPosition(1810);
+    QCOMPARE(note->AlphaBlendValue(), 128);
+    note->ToolButtonAlert->click();
+    note.tick(1800);
+    QCOMPARE(note->TrackBarAlpha->position(), 10);
+    QCOMPARE(note->AlphaBlendValue(), 128);
+    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    note.tick(5);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(note.exits.count(), 0);
+}
+
+void TestNoteWindow::trashingFadesInOneEvent_data()
+{
+    QTest::addColumn<int>("alphaBefore");
+    QTest::addColumn<int>("alphaAfter");
+    QTest::newRow("opaque") << 255 << 3;
+    QTest::newRow("one step from 5") << 5 << 1;
+    QTest::newRow("one step, not below 0") << 3 << 0;
+    QTest::newRow("just above the end") << 6 << 2;
+}
+
+void TestNoteWindow::trashingFadesInOneEvent()
+{
+    QFETCH(int, alphaBefore);
+    QFETCH(int, alphaAfter);
+    DrivenNote note;
+    note->SetAlphaBlendValue(alphaBefore);
+    note->ButtonCloseClick();
+    QCOMPARE(note.exits.count(), 0);
+    note->Timer10msTimer();
+    QCOMPARE(note->AlphaBlendValue(), alphaAfter);
+    QCOMPARE(note.exits.count(), 1);
+}
+
+void TestNoteWindow::trashingStopsTheCountdown()
+{
+    DrivenNote note;
+    note->ToolButtonClose->click();
+    QVERIFY(note->CloseRequested);
+    note.tick(3);
+    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+}
+
+void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
+{
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    note->close();
+    QCOMPARE(note.exits.count(), 1);
+    QCOMPARE(note->AlphaBlendValue(), 255);
+}
+
+void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock_data()
+{
+    QTest::addColumn<int>("defaultType");
+    QTest::newRow("0") << 0;
+    QTest::newRow("5") << 5;
+}
+
+void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock()
+{
+    QFETCH(int, defaultType);
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
+    DrivenNote note;
+    QVERIFY(note->ToolButtonYellow->isChecked());
+    QCOMPARE(note->TrackBarAlpha->minimum(), 10);
+    QCOMPARE(note->TrackBarAlpha->maximum(), 300);
+    QCOMPARE(note->TrackBarAlpha->position(), 300);
+    QCOMPARE(note->AlphaBlendValue(), 0);
+    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
+    note.tick(1);
+    QCOMPARE(note->AlphaBlendValue(), 254);
+    note.tick(288);
+    QCOMPARE(note.exits.count(), 0);
+    note.tick(1);
+    QCOMPARE(note.exits.count(), 1);
+}
+
+void TestNoteWindow::customWithoutLifetimeResetsTheClock()
+{
+    SetSharedSetting(configuration, QStringLiteral("CustomHours"), QStringLiteral("0"));
+    SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("0"));
+    DrivenNote note;
+    note.tick(100);
+    note->ToolButtonCustom->click();
+    QVERIFY(note->ToolButtonCustom->isChecked());
+    QVERIFY(!note->ToolButtonYellow->isChecked());
+    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+}
+
+void TestNoteWindow::customLookAndSizeCarryOver()
+{
+    SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
+    SetSharedSetting(configuration, QStringLiteral("CustomFontSize"), QStringLiteral("14"));
+    SetSharedSetting(configuration, QStringLiteral("CustomFontColor"), QString::number(0xFF0000));
+    SetSharedSetting(configuration, QStringLiteral("CustomFont"), QStringLiteral("Courier"));
+    SetSharedSetting(configuration, QStringLiteral("CustomFontBold"), QStringLiteral("1"));
+    SetSharedSetting(configuration, QStringLiteral("CustomFontItalic"), QStringLiteral("1"));
+    SetSharedSetting(configuration, QStringLiteral("CustomHours"), QStringLiteral("1"));
+    SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("30"));
+    DrivenNote note;
+    note->ToolButtonCustom->click();
+    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x8000FFu);
+    QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), 0x8000FFu);
+    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(note->Memo->font().pointSize(), 14);
+    QCOMPARE(note->Memo->font().family(), QStringLiteral("Courier"));
+    QVERIFY(note->Memo->font().bold());
+    QVERIFY(note->Memo->font().italic());
+    QCOMPARE(note->TrackBarAlpha->maximum(), 5400);
+    QCOMPARE(note->TrackBarAlpha->position(), 5400);
+
+    note->ToolButtonYellow->click();
+    QCOMPARE(note->Memo->font().pointSize(), 14);
+    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
+    QVERIFY(!note->Memo->font().bold());
+    QVERIFY(!note->Memo->font().italic());
+    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
+    QVERIFY(!note->ToolButtonCustom->isChecked());
+    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+}
+
+void TestNoteWindow::customClickWithoutTypeOnlyPressesIt()
+{
+    SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
+    DrivenNote note;
+    note->ToolButtonYellow->click(); // releases Yellow: no type pressed now
+    note->ToolButtonCustom->click();
+    QVERIFY(note->ToolButtonCustom->isChecked());
+    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+}
+
+void TestNoteWindow::pressedTypeClickReleasesIt()
+{
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), 2);
+    {
+        DrivenNote note;
+        note.tick(5);
+        note->ToolButtonGreen->click();
+        for (QToolButton *button :
+             {note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed, note->ToolButtonCustom})
+            QVERIFY(!button->isChecked());
+        QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FF00u);
+        QCOMPARE(note->TrackBarAlpha->position(), 86395);
+    }
+    const IniFile ini(GetSettingsFileName());
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("DefaultNoteType"), 0), 2);
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("Width"), 0), 322);
+}
+
+void TestNoteWindow::newNoteIsCentredOnTheScreen()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    DrivenNote note;
+    QCOMPARE(note->pos(), QPoint((screen.width() - 322) / 2, (screen.height() - 124) / 2));
+    QCOMPARE(note->size(), QSize(322, 124));
+}
+
+void TestNoteWindow::noteCountStaggersTheWindow_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("top");
+    QTest::newRow("none") << "0" << 100;
+    QTest::newRow("only this note") << "1" << 100;
+    QTest::newRow("third note") << "3" << 196;
+    QTest::newRow("not a number") << "many" << 100;
+}
+
+void TestNoteWindow::noteCountStaggersTheWindow()
+{
+    QFETCH(QString, current);
+    QFETCH(int, top);
+    SetNoteSetting(QStringLiteral("Left"), 50);
+    SetNoteSetting(QStringLiteral("Top"), 100);
+    SetSharedSetting(QStringLiteral("NoteCount"), QStringLiteral("Current"), current);
+    DrivenNote note;
+    QCOMPARE(note->pos(), QPoint(50, top));
+}
+
+void TestNoteWindow::storedGeometryAndTypeComeBack()
+{
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), 3);
+    {
+        DrivenNote note;
+        note->move(40, 60);
+        note->resize(400, 150);
+    }
+    const IniFile ini(GetSettingsFileName());
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("Left"), 0), 40);
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("Top"), 0), 60);
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("Width"), 0), 400);
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("Height"), 0), 150);
+    QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("DefaultNoteType"), 0), 3);
+
+    DrivenNote next;
+    QCOMPARE(next->geometry(), QRect(40, 60, 400, 150));
+    QVERIFY(next->ToolButtonRed->isChecked());
+    // Below the minimum size the minimum wins.
+    SetNoteSetting(QStringLiteral("Width"), 10);
+    SetNoteSetting(QStringLiteral("Height"), -5);
+    DrivenNote small;
+    QCOMPARE(small->size(), QSize(322, 88));
+}
+
+void TestNoteWindow::anchoredComponentsFollowTheSize()
+{
+    DrivenNote note;
+    note->resize(422, 224);
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    QCOMPARE(note->ToolBarClose->geometry(), QRect(397, 1, 23, 22));
+    QCOMPARE(note->TrackBarAlpha->geometry(), QRect(284, -1, 116, 27));
+    QCOMPARE(note->Memo->geometry(), QRect(6, 26, 411, 192));
+    QCOMPARE(note->LabelRemaningTime->geometry(), QRect(5, 5, 146, 16));
+}
+
+QTEST_MAIN(TestNoteWindow)
+#include "tst_note_window.moc"
