@@ -1,4 +1,4 @@
-#include "tray/TerminationSignals.h"
+#include "tray/ShutdownSignals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -42,16 +42,16 @@ void closePipe()
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
 {
     if (pipeFds[0] >= 0 || ::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
     m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPendingSignals);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::readPendingSignals);
     setDisposition(onSignal);
 }
 
-TerminationSignals::~TerminationSignals()
+ShutdownSignals::~ShutdownSignals()
 {
     if (!m_notifier)
         return;
@@ -60,7 +60,7 @@ TerminationSignals::~TerminationSignals()
     closePipe();
 }
 
-void TerminationSignals::readPendingSignals()
+void ShutdownSignals::readPendingSignals()
 {
     unsigned char byte = 0;
     while (::read(pipeFds[0], &byte, 1) == 1)

@@ -8,12 +8,12 @@ class QSocketNotifier;
 // the program can end through its ordinary shutdown (its tray icon removed, audio closed)
 // instead of dying on the spot. The handler only writes the signal's number to a pipe that
 // the event loop watches. One instance at a time; its destruction restores the defaults.
-class TerminationSignals : public QObject
+class ShutdownSignals : public QObject
 {
     Q_OBJECT
 public:
-    explicit TerminationSignals(QObject *parent = nullptr);
-    ~TerminationSignals() override;
+    explicit ShutdownSignals(QObject *parent = nullptr);
+    ~ShutdownSignals() override;
 
     bool isWatching() const { return m_notifier != nullptr; }
 

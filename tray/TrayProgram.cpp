@@ -1,7 +1,7 @@
 #include "tray/TrayProgram.h"
 
 #include "tray/FormSplash.h"
-#include "tray/TerminationSignals.h"
+#include "tray/ShutdownSignals.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
@@ -15,8 +15,8 @@ int RunTrayHost(int argc, char *argv[])
     // The host lives in the tray: closing the settings window or the notes list must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
+    ShutdownSignals terminationSignals;
+    QObject::connect(&terminationSignals, &ShutdownSignals::received, &app, &QCoreApplication::quit);
 
     TFormSplash FormSplash;
     FormSplash.show();

@@ -1,11 +1,11 @@
 // Termination signals reach the event loop as a Qt signal instead of killing the program.
-#include "tray/TerminationSignals.h"
+#include "tray/ShutdownSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
 
-class TestTerminationSignals : public QObject
+class TestShutdownSignals : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ private slots:
     void onlyOneWatcherAtATime();
 };
 
-void TestTerminationSignals::signalArrivesInEventLoop_data()
+void TestShutdownSignals::signalArrivesInEventLoop_data()
 {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
@@ -23,12 +23,12 @@ void TestTerminationSignals::signalArrivesInEventLoop_data()
     QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
-void TestTerminationSignals::signalArrivesInEventLoop()
+void TestShutdownSignals::signalArrivesInEventLoop()
 {
     QFETCH(int, signalNumber);
-    TerminationSignals watcher;
+    ShutdownSignals watcher;
     QVERIFY(watcher.isWatching());
-    QSignalSpy received(&watcher, &TerminationSignals::received);
+    QSignalSpy received(&watcher, &ShutdownSignals::received);
 
     // Two in a row must both be seen, not merged or lost.
     QCOMPARE(::raise(signalNumber), 0);
@@ -37,21 +37,21 @@ void TestTerminationSignals::signalArrivesInEventLoop()
     QCOMPARE(received.at(0).at(0).toInt(), signalNumber);
 }
 
-void TestTerminationSignals::onlyOneWatcherAtATime()
+void TestShutdownSignals::onlyOneWatcherAtATime()
 {
     {
-        TerminationSignals first;
-        TerminationSignals second;
+        ShutdownSignals first;
+        ShutdownSignals second;
         QVERIFY(first.isWatching());
         QVERIFY(!second.isWatching());
     }
     // The pipe was given back, so a later watcher works again.
-    TerminationSignals again;
+    ShutdownSignals again;
     QVERIFY(again.isWatching());
-    QSignalSpy received(&again, &TerminationSignals::received);
+    QSignalSpy received(&again, &ShutdownSignals::received);
     QCOMPARE(::raise(SIGTERM), 0);
     QTRY_COMPARE(received.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestTerminationSignals)
-#include "tst_tray_termination_signals.moc"
+QTEST_GUILESS_MAIN(TestShutdownSignals)
+#include "tst_tray_shutdown_signals.moc"
