@@ -94,6 +94,8 @@ void TFormNote::CreateComponents()
     SetMemoColor(ColorFromColorRef(YellowNote.paper));
     SetMemoFontColor(Qt::black);
     Memo->installEventFilter(this);
+    // The text box, not the slider before it, has the keyboard when the note opens.
+    Memo->setFocus();
 
     Timer1s = new QTimer(this);
     Timer1s->setInterval(1000);
