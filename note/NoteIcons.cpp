@@ -1,0 +1,116 @@
+#include "note/NoteIcons.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
+// Resources of a static library are only linked in when something refers to them.
+static void initNoteIconResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(NoteIcons);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+// The order in which the lists take the icons from the program file.
+constexpr int listOrder[] = {0, 6, 3, 4, 5, 1, 2};
+constexpr int buttonExtents[] = {16, 32};
+
+QIcon iconFromResource(const QString &name)
+{
+    initNoteIconResources();
+    const QString path = QStringLiteral(":/note/icons/%1.png").arg(name);
+    const QPixmap base(path);
+    if (base.isNull())
+        return {};
+    return QIcon(path); // QIcon also picks up the "@2x" picture
+}
+
+} // namespace
+
+const QStringList &NoteIconNames()
+{
+    static const QStringList names = {QStringLiteral("AYELLOW"), QStringLiteral("DOC"),
+                                      QStringLiteral("GREEN"),   QStringLiteral("MAINICON"),
+                                      QStringLiteral("RED"),     QStringLiteral("SPEAKER"),
+                                      QStringLiteral("X")};
+    return names;
+}
+
+QIcon NoteIcon(int index)
+{
+    if (index < 0 || index >= NoteIconCount)
+        return {};
+    return iconFromResource(NoteIconNames().at(index));
+}
+
+QIcon MainIcon()
+{
+    return NoteIcon(3);
+}
+
+QIcon TimerDialogIcon()
+{
+    return iconFromResource(QStringLiteral("TIMER"));
+}
+
+void NoteImageList::clear()
+{
+    entries.clear();
+}
+
+void NoteImageList::add(const QString &name, const QIcon &icon)
+{
+    entries.append({name, icon});
+}
+
+QString NoteImageList::name(int index) const
+{
+    return index >= 0 && index < count() ? entries.at(index).name : QString();
+}
+
+QPixmap NoteImageList::image(int index, int extent) const
+{
+    if (index < 0 || index >= count() || extent <= 0)
+        return {};
+    QPixmap pixmap(extent, extent);
+    pixmap.fill(background);
+    QPainter painter(&pixmap);
+    entries.at(index).icon.paint(&painter, QRect(0, 0, extent, extent));
+    return pixmap;
+}
+
+QIcon NoteIconLists::buttonIcon(int imageIndex) const
+{
+    if (imageIndex < 0 || imageIndex >= ImageListIcons.count() || imageIndex >= ImageListIconsHot.count())
+        return {};
+    QIcon icon;
+    for (int extent : buttonExtents) {
+        for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+            icon.addPixmap(ImageListIcons.image(imageIndex, extent), QIcon::Normal, state);
+            icon.addPixmap(ImageListIconsHot.image(imageIndex, extent), QIcon::Active, state);
+        }
+    }
+    return icon;
+}
+
+void FillIconLists(NoteIconLists &lists, const QColor &memoColor)
+{
+    lists.ImageListIcons.clear();
+    lists.ImageListIconsHot.clear();
+    lists.ImageListIcons.setBackgroundColor(memoColor);
+    lists.ImageListIconsHot.setBackgroundColor(QApplication::palette().color(QPalette::Button));
+    for (int index : listOrder) {
+        const QIcon icon = NoteIcon(index);
+        if (icon.isNull())
+            return; // the icons added so far stay
+        const QString &name = NoteIconNames().at(index);
+        lists.ImageListIcons.add(name, icon);
+        lists.ImageListIconsHot.add(name, icon);
+    }
+}

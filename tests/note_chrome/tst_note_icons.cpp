@@ -1,0 +1,121 @@
+#include "note/NoteIcons.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+
+class TestNoteIcons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void programIconsAreDrawn();
+    void listsHoldIconsInListOrder();
+    void buttonIndicesNameTheirPictures_data();
+    void buttonIndicesNameTheirPictures();
+    void backgroundsFollowMemoAndButtonFace();
+    void buttonIconDrawsEachModeOnItsBackground();
+    void refillingStartsFromScratch();
+};
+
+void TestNoteIcons::programIconsAreDrawn()
+{
+    QCOMPARE(NoteIconNames(), QStringList({"AYELLOW", "DOC", "GREEN", "MAINICON", "RED", "SPEAKER", "X"}));
+    for (int index = 0; index < NoteIconCount; ++index) {
+        const QImage picture = NoteIcon(index).pixmap(16, 16).toImage();
+        QVERIFY2(!picture.isNull(), qPrintable(NoteIconNames().at(index)));
+        // Not blank: something opaque in the middle of the picture.
+        QVERIFY2(qAlpha(picture.pixel(8, 8)) > 0 || qAlpha(picture.pixel(7, 7)) > 0,
+                 qPrintable(NoteIconNames().at(index)));
+    }
+    QVERIFY(NoteIcon(-1).isNull());
+    QVERIFY(NoteIcon(NoteIconCount).isNull());
+    QVERIFY(!MainIcon().isNull());
+    QVERIFY(!TimerDialogIcon().isNull());
+}
+
+void TestNoteIcons::listsHoldIconsInListOrder()
+{
+    NoteIconLists lists;
+    FillIconLists(lists, Qt::yellow);
+    const QStringList expected{"AYELLOW", "X", "MAINICON", "RED", "SPEAKER", "DOC", "GREEN"};
+    for (const NoteImageList *list : {&lists.ImageListIcons, &lists.ImageListIconsHot}) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->name(i);
+        QCOMPARE(names, expected);
+    }
+}
+
+void TestNoteIcons::buttonIndicesNameTheirPictures_data()
+{
+    QTest::addColumn<int>("imageIndex");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Yellow") << ImageIndexYellow << "AYELLOW";
+    QTest::newRow("Close") << ImageIndexClose << "X";
+    QTest::newRow("Red") << ImageIndexRed << "RED";
+    QTest::newRow("Alert") << ImageIndexAlert << "SPEAKER";
+    QTest::newRow("Custom") << ImageIndexCustom << "DOC";
+    QTest::newRow("Green") << ImageIndexGreen << "GREEN";
+}
+
+void TestNoteIcons::buttonIndicesNameTheirPictures()
+{
+    QFETCH(int, imageIndex);
+    QFETCH(QString, name);
+    NoteIconLists lists;
+    FillIconLists(lists, Qt::yellow);
+    QCOMPARE(lists.ImageListIcons.name(imageIndex), name);
+    QCOMPARE(lists.ImageListIconsHot.name(imageIndex), name);
+}
+
+void TestNoteIcons::backgroundsFollowMemoAndButtonFace()
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(palette);
+
+    NoteIconLists lists;
+    FillIconLists(lists, QColor(0, 255, 0));
+    QCOMPARE(lists.ImageListIcons.backgroundColor(), QColor(0, 255, 0));
+    QCOMPARE(lists.ImageListIconsHot.backgroundColor(), QColor(0x12, 0x34, 0x56));
+
+    // A new paper colour reaches the normal images at the next fill.
+    FillIconLists(lists, QColor(255, 0, 0));
+    QCOMPARE(lists.ImageListIcons.backgroundColor(), QColor(255, 0, 0));
+    QCOMPARE(lists.ImageListIconsHot.backgroundColor(), QColor(0x12, 0x34, 0x56));
+}
+
+void TestNoteIcons::buttonIconDrawsEachModeOnItsBackground()
+{
+    NoteIconLists lists;
+    FillIconLists(lists, QColor(255, 255, 0));
+    lists.ImageListIconsHot.setBackgroundColor(QColor(10, 20, 30));
+
+    const QIcon icon = lists.buttonIcon(ImageIndexClose);
+    // The corner of the cross picture is transparent, so the background shows there.
+    const QImage normal = icon.pixmap(QSize(16, 16), QIcon::Normal).toImage();
+    const QImage hot = icon.pixmap(QSize(16, 16), QIcon::Active).toImage();
+    const QImage checkedHot = icon.pixmap(QSize(16, 16), QIcon::Active, QIcon::On).toImage();
+    QCOMPARE(QColor(normal.pixel(0, 0)), QColor(255, 255, 0));
+    QCOMPARE(QColor(hot.pixel(0, 0)), QColor(10, 20, 30));
+    QCOMPARE(QColor(checkedHot.pixel(0, 0)), QColor(10, 20, 30));
+    // The picture itself is drawn over it.
+    QVERIFY(QColor(normal.pixel(8, 8)) != QColor(255, 255, 0));
+
+    QVERIFY(lists.buttonIcon(NoteIconCount).isNull());
+    QVERIFY(NoteIconLists().buttonIcon(ImageIndexYellow).isNull());
+}
+
+void TestNoteIcons::refillingStartsFromScratch()
+{
+    NoteIconLists lists;
+    FillIconLists(lists, Qt::yellow);
+    FillIconLists(lists, Qt::green);
+    QCOMPARE(lists.ImageListIcons.count(), NoteIconCount);
+    QCOMPARE(lists.ImageListIconsHot.count(), NoteIconCount);
+}
+
+QTEST_MAIN(TestNoteIcons)
+#include "tst_note_icons.moc"
