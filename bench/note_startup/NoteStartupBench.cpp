@@ -1,0 +1,172 @@
+// Start-up time and private memory of a note (Pindra) next to a minimal Qt frameless window, each
+// started several times on one private X display. Prints the medians and the ratios to the goals.
+#include "bench/note_startup/ProcessMemory.h"
+#include "bench/note_startup/WindowShownProbe.h"
+#include "tests/e2e/E2eSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Sample
+{
+    double startupMs = 0;
+    qint64 privateKiB = 0;
+};
+
+struct Program
+{
+    QString label;
+    QString path;
+    QList<Sample> samples;
+    QList<qint64> privateKiBBesideAnother;
+};
+
+// A page counts as private while no other process maps it, so a lone process is charged with every
+// library page it touches. Beside a running copy of itself, it is charged only with what each further
+// note really costs.
+class Companion
+{
+public:
+    Companion(const QString &path, const QProcessEnvironment &environment, WindowShownProbe &probe)
+    {
+        process_.setProcessEnvironment(environment);
+        process_.start(path, {});
+        running_ = process_.waitForStarted(5000) &&
+                   probe.waitForShown(process_.processId(), std::chrono::seconds(10));
+    }
+    ~Companion()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished(2000);
+    }
+    bool isRunning() const { return running_; }
+
+private:
+    QProcess process_;
+    bool running_ = false;
+};
+
+// The time from the process's start until its window is shown, and its private memory a moment later
+// (once the first paint has settled).
+std::optional<Sample> MeasureOnce(const QString &path, const QProcessEnvironment &environment,
+                                  WindowShownProbe &probe)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProgram(path);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    process.start();
+    if (!process.waitForStarted(5000))
+        return std::nullopt;
+    if (!probe.waitForShown(process.processId(), std::chrono::seconds(10))) {
+        process.kill();
+        process.waitForFinished(2000);
+        return std::nullopt;
+    }
+    Sample sample;
+    sample.startupMs = double(sinceStart.nsecsElapsed()) / 1e6;
+    QThread::msleep(500);
+    sample.privateKiB = PrivateMemoryKiB(process.processId()).value_or(-1);
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return sample;
+}
+
+template <typename T> T Median(QList<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? T() : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = std::max(3, QCoreApplication::arguments().value(1, QStringLiteral("9")).toInt());
+
+    E2eSession session;
+    if (!session.isReady()) {
+        std::fprintf(stderr, "no private display: %s\n", qPrintable(session.errorString()));
+        return 1;
+    }
+    WindowShownProbe probe(session.displayName());
+    if (!probe.isConnected()) {
+        std::fprintf(stderr, "cannot connect to %s\n", qPrintable(session.displayName()));
+        return 1;
+    }
+
+    QList<Program> programs{{QStringLiteral("minimal Qt window"), QStringLiteral(BENCH_MINIMAL_WINDOW), {}},
+                            {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}}};
+    // One unmeasured start each warms the file cache; then the programs take turns, so a slow
+    // moment of the machine hits both alike.
+    for (Program &program : programs)
+        MeasureOnce(program.path, session.environment(), probe);
+    for (int run = 0; run < runs; ++run) {
+        for (Program &program : programs) {
+            const std::optional<Sample> sample = MeasureOnce(program.path, session.environment(), probe);
+            if (!sample) {
+                std::fprintf(stderr, "%s: window not shown\n", qPrintable(program.label));
+                return 1;
+            }
+            program.samples.append(*sample);
+            // Each note keeps its settings; start every run from the same state.
+            QDir(session.configPath()).removeRecursively();
+            QDir(session.notesPath()).removeRecursively();
+        }
+    }
+
+    for (Program &program : programs) {
+        const Companion companion(program.path, session.environment(), probe);
+        if (!companion.isRunning()) {
+            std::fprintf(stderr, "%s: companion not shown\n", qPrintable(program.label));
+            return 1;
+        }
+        for (int run = 0; run < 3; ++run) {
+            const std::optional<Sample> sample = MeasureOnce(program.path, session.environment(), probe);
+            if (!sample) {
+                std::fprintf(stderr, "%s: window not shown\n", qPrintable(program.label));
+                return 1;
+            }
+            program.privateKiBBesideAnother.append(sample->privateKiB);
+        }
+    }
+
+    QList<double> medianMs;
+    QList<qint64> medianBesideKiB;
+    QList<qint64> medianKiB;
+    for (const Program &program : programs) {
+        QList<double> ms;
+        QList<qint64> kib;
+        for (const Sample &sample : program.samples) {
+            ms.append(sample.startupMs);
+            kib.append(sample.privateKiB);
+        }
+        medianMs.append(Median(ms));
+        medianKiB.append(Median(kib));
+        medianBesideKiB.append(Median(program.privateKiBBesideAnother));
+        std::printf(
+            "%-18s start-up median %7.1f ms (min %.1f, max %.1f); private memory median %6.2f MiB alone, "
+            "%6.2f MiB beside another copy\n",
+            qPrintable(program.label), medianMs.last(), *std::min_element(ms.begin(), ms.end()),
+            *std::max_element(ms.begin(), ms.end()), double(medianKiB.last()) / 1024.0,
+            double(medianBesideKiB.last()) / 1024.0);
+    }
+    std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30)\n", medianMs[1] / medianMs[0]);
+    std::printf("note private memory: %.2f MiB alone, %.2f MiB per further note (goal < 8 MiB)\n",
+                double(medianKiB[1]) / 1024.0, double(medianBesideKiB[1]) / 1024.0);
+    return 0;
+}
