@@ -109,8 +109,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<Program> programs{{QStringLiteral("minimal Qt window"), QStringLiteral(BENCH_MINIMAL_WINDOW), {}},
-                            {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}}};
+    QList<Program> programs{
+        {QStringLiteral("minimal Qt window"), QStringLiteral(BENCH_MINIMAL_WINDOW), {}, {}},
+        {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}, {}}};
     // One unmeasured start each warms the file cache; then the programs take turns, so a slow
     // moment of the machine hits both alike.
     for (Program &program : programs)
