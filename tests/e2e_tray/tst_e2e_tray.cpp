@@ -1,0 +1,249 @@
+// The tray host with the real note program on a private X display with a system tray.
+//
+// Finding the tray icon: Qt embeds the icon (XEmbed) as a child window of the tray's window
+// and puts the host's _NET_WM_PID on it, as on every window it makes. Of the host's mapped
+// windows it is the only one without a title (the splash, the settings window and the notes
+// list all have captions; the menu is not open then): `xdotool search --all --onlyvisible
+// --pid <host> --name '^$'`. Its geometry is reported on the root window, so a click at its
+// centre reaches the icon.
+#include "common/IniFile.h"
+#include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ProcessTable.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+
+using WindowId = E2eSession::WindowId;
+using WindowQuery = E2eSession::WindowQuery;
+
+namespace {
+
+const QString HostCaption = QStringLiteral("^Pindra Tray Application$");
+const QString NoteCaption = QStringLiteral("^FormNote$");
+const QString Note = QStringLiteral("Pindra");
+
+// Right-hand offset and top of the note's trash button centre (the button sits at the top right).
+constexpr int TrashFromRight = 13;
+constexpr int TrashFromTop = 12;
+constexpr int ClickSpacingMs = 800;
+
+int noteCount(const E2eSession &session)
+{
+    return IniFile(session.configPath() + QStringLiteral("Lumora.ini"))
+        .ReadInteger("NoteCount", "Current", -1);
+}
+
+} // namespace
+
+class TestE2eTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startWritesCounterAndHidesSplash();
+    void leftClicksStartStaggeredNotesAndTrashCounts();
+    void doubleClickStartsOneNote();
+    void exitEndsHostAndLeavesNotesOpen();
+    void noteWithoutHostIsNotCounted();
+
+private:
+    // Starts the host and waits until its splash has gone; answers the host, or null.
+    QProcess *startHost(E2eSession &session);
+    WindowId trayIcon(E2eSession &session, qint64 hostPid);
+    QPoint trayIconCentre(E2eSession &session, qint64 hostPid);
+    // Clicks the icon and waits until `expected` notes run, each with its window mapped.
+    bool clickForNote(E2eSession &session, const QPoint &icon, int expected);
+    QList<WindowId> noteWindows(E2eSession &session);
+
+    QElapsedTimer m_sinceLastClick;
+};
+
+QProcess *TestE2eTray::startHost(E2eSession &session)
+{
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    if (!host)
+        return nullptr;
+    const WindowQuery splash{host->processId(), HostCaption, {}};
+    if (!session.waitForWindow(splash) || !session.waitForNoWindow(splash))
+        return nullptr;
+    return host;
+}
+
+WindowId TestE2eTray::trayIcon(E2eSession &session, qint64 hostPid)
+{
+    return session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
+}
+
+QPoint TestE2eTray::trayIconCentre(E2eSession &session, qint64 hostPid)
+{
+    const WindowId icon = trayIcon(session, hostPid);
+    if (!icon)
+        return {};
+    const std::optional<QRect> geometry = session.windowGeometry(icon);
+    return geometry ? geometry->center() : QPoint();
+}
+
+bool TestE2eTray::clickForNote(E2eSession &session, const QPoint &icon, int expected)
+{
+    // A note can be up before Qt's double-click interval (400 ms) has passed; a click that
+    // soon would be the second half of a double click, which starts nothing.
+    if (m_sinceLastClick.isValid())
+        QTest::qWait(std::max<qint64>(0, ClickSpacingMs - m_sinceLastClick.elapsed()));
+    m_sinceLastClick.start();
+    if (!session.click(icon.x(), icon.y(), 1))
+        return false;
+    return E2eSession::waitUntil(
+        [&] { return session.pidsOf(Note).size() == expected && noteWindows(session).size() == expected; });
+}
+
+QList<WindowId> TestE2eTray::noteWindows(E2eSession &session)
+{
+    return session.windows(WindowQuery::byName(NoteCaption));
+}
+
+void TestE2eTray::startWritesCounterAndHidesSplash()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const WindowQuery splash{host->processId(), HostCaption, {}};
+    const WindowId splashWindow = session.waitForWindow(splash);
+    QVERIFY2(splashWindow, qPrintable(session.errorString()));
+    const std::optional<QRect> geometry = session.windowGeometry(splashWindow);
+    QVERIFY(geometry);
+    QCOMPARE(geometry->size(), QSize(400, 150));
+    const QPoint offCentre = geometry->center() - QPoint(1280 / 2, 1024 / 2);
+    QVERIFY2(offCentre.manhattanLength() <= 2, "the splash is not centred on the screen");
+
+    const std::optional<QByteArray> ini =
+        session.readFile(session.configPath() + QStringLiteral("Lumora.ini"));
+    QVERIFY2(ini, "the host wrote no Lumora.ini");
+    QCOMPARE(ini->trimmed().replace("\r", ""), QByteArray("[NoteCount]\nCurrent=0"));
+
+    QVERIFY2(session.waitForNoWindow(splash), qPrintable(session.errorString()));
+    const qint64 shownMs = sinceStart.elapsed();
+    QVERIFY2(shownMs >= 2800 && shownMs < 8000,
+             qPrintable(QStringLiteral("splash hid after %1 ms").arg(shownMs)));
+    const WindowId icon = trayIcon(session, host->processId());
+    QVERIFY2(icon, qPrintable(session.errorString()));
+    const std::optional<QRect> iconGeometry = session.windowGeometry(icon);
+    QVERIFY(iconGeometry && iconGeometry->width() <= 64 && iconGeometry->height() <= 64);
+    // A first run welcomes the user with the settings window.
+    QVERIFY2(session.waitForWindow({host->processId(), QStringLiteral("^Pindra Settings$"), {}}),
+             qPrintable(session.errorString()));
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+void TestE2eTray::leftClicksStartStaggeredNotesAndTrashCounts()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const QPoint icon = trayIconCentre(session, host->processId());
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+
+    for (int expected = 1; expected <= 3; ++expected)
+        QVERIFY2(
+            clickForNote(session, icon, expected),
+            qPrintable(QStringLiteral("note %1 did not start: %2").arg(expected).arg(session.errorString())));
+    QTRY_COMPARE(noteCount(session), 3);
+
+    QList<QRect> notes;
+    for (WindowId window : noteWindows(session))
+        notes.append(session.windowGeometry(window).value_or(QRect()));
+    std::sort(notes.begin(), notes.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+    QCOMPARE(notes.size(), 3);
+    QCOMPARE(notes.at(1).topLeft(), notes.at(0).topLeft() + QPoint(0, 48));
+    QCOMPARE(notes.at(2).topLeft(), notes.at(0).topLeft() + QPoint(0, 96));
+
+    // Trash the lowest note with its own button; it fades out, ends and is counted off.
+    const QRect last = notes.at(2);
+    QVERIFY2(session.click(last.right() - TrashFromRight, last.top() + TrashFromTop, 1),
+             qPrintable(session.errorString()));
+    QVERIFY(E2eSession::waitUntil([&] { return session.pidsOf(Note).size() == 2; }));
+    QTRY_COMPARE(noteCount(session), 2);
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+void TestE2eTray::doubleClickStartsOneNote()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const QPoint icon = trayIconCentre(session, host->processId());
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+
+    // Two clicks in quick succession are a double click to Qt.
+    QVERIFY(session.click(icon.x(), icon.y(), 1));
+    QVERIFY(session.click(icon.x(), icon.y(), 1));
+    QVERIFY(E2eSession::waitUntil([&] { return noteWindows(session).size() == 1; }));
+    // Give a second note every chance to turn up before counting.
+    QTest::qWait(2000);
+    QCOMPARE(session.pidsOf(Note).size(), 1);
+    QCOMPARE(noteWindows(session).size(), 1);
+    QCOMPARE(noteCount(session), 1);
+}
+
+void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    const QPoint icon = trayIconCentre(session, hostPid);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY(clickForNote(session, icon, 1));
+    QVERIFY(clickForNote(session, icon, 2));
+    const QList<qint64> notes = session.pidsOf(Note);
+
+    // The menu opens at the pointer as a window of its own; Up from no selection picks its
+    // last item, "Exit".
+    const WindowId iconWindow = trayIcon(session, hostPid);
+    QVERIFY(session.click(icon.x(), icon.y(), 3));
+    WindowId menu = 0;
+    QVERIFY2(E2eSession::waitUntil([&] {
+                 const QList<WindowId> windows = session.windows(WindowQuery::byPid(hostPid));
+                 const auto other = std::find_if(windows.begin(), windows.end(),
+                                                 [&](WindowId window) { return window != iconWindow; });
+                 menu = other == windows.end() ? 0 : *other;
+                 return menu != 0;
+             }),
+             "the menu did not open");
+    QVERIFY2(session.key(menu, QStringLiteral("Up Return")), qPrintable(session.errorString()));
+
+    QVERIFY2(host->waitForFinished(10000), "the host did not end on Exit");
+    QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host->exitCode(), 0);
+    QVERIFY(session.waitForNoWindow(WindowQuery::byPid(hostPid)));
+    QCOMPARE(session.pidsOf(Note), notes);
+    QCOMPARE(noteWindows(session).size(), 2);
+}
+
+void TestE2eTray::noteWithoutHostIsNotCounted()
+{
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *note = session.startProgram(Note);
+    QVERIFY2(note, qPrintable(session.errorString()));
+    const WindowId window = session.waitForWindow({note->processId(), NoteCaption, {}});
+    QVERIFY2(window, qPrintable(session.errorString()));
+    const std::optional<QRect> geometry = session.windowGeometry(window);
+    QVERIFY(geometry);
+
+    QVERIFY(session.click(geometry->right() - TrashFromRight, geometry->top() + TrashFromTop, 1));
+    QVERIFY2(note->waitForFinished(10000), "the note did not end when trashed");
+    QCOMPARE(note->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(note->exitCode(), 0);
+    QCOMPARE(noteCount(session), -1);
+}
+
+QTEST_MAIN(TestE2eTray)
+#include "tst_e2e_tray.moc"
