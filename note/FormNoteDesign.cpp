@@ -63,6 +63,9 @@ void TFormNote::CreateComponents()
     LabelRemaningTime = new QLabel(this);
     LabelRemaningTime->setGeometry(5, 5, 146, 16);
     LabelRemaningTime->setFont(VerdanaFont(true));
+    QPalette labelPalette = LabelRemaningTime->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::black);
+    LabelRemaningTime->setPalette(labelPalette);
     // The label is part of the window's own surface: presses on it move the window.
     LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
 
