@@ -24,6 +24,7 @@ struct Program
 {
     QString label;
     QString path;
+    QStringList arguments;
     QList<Sample> samples;
     QList<qint64> privateKiBBesideAnother;
 };
@@ -34,10 +35,10 @@ struct Program
 class Companion
 {
 public:
-    Companion(const QString &path, const QProcessEnvironment &environment, WindowShownProbe &probe)
+    Companion(const Program &program, const QProcessEnvironment &environment, WindowShownProbe &probe)
     {
         process_.setProcessEnvironment(environment);
-        process_.start(path, {});
+        process_.start(program.path, program.arguments);
         running_ = process_.waitForStarted(5000) &&
                    probe.waitForShown(process_.processId(), std::chrono::seconds(10));
     }
@@ -57,12 +58,13 @@ private:
 
 // The time from the process's start until its window is shown, and its private memory a moment later
 // (once the first paint has settled).
-std::optional<Sample> MeasureOnce(const QString &path, const QProcessEnvironment &environment,
+std::optional<Sample> MeasureOnce(const Program &program, const QProcessEnvironment &environment,
                                   WindowShownProbe &probe)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProgram(path);
+    process.setProgram(program.path);
+    process.setArguments(program.arguments);
     QElapsedTimer sinceStart;
     sinceStart.start();
     process.start();
@@ -109,16 +111,23 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The bare window is the yardstick; the one with a label shows how much of the difference any window
+    // that shows text pays for Qt's font set-up.
     QList<Program> programs{
-        {QStringLiteral("minimal Qt window"), QStringLiteral(BENCH_MINIMAL_WINDOW), {}, {}},
-        {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}, {}}};
+        {QStringLiteral("minimal Qt window"), QStringLiteral(BENCH_MINIMAL_WINDOW), {}, {}, {}},
+        {QStringLiteral("... with one label"),
+         QStringLiteral(BENCH_MINIMAL_WINDOW),
+         {QStringLiteral("--label")},
+         {},
+         {}},
+        {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}, {}, {}}};
     // One unmeasured start each warms the file cache; then the programs take turns, so a slow
     // moment of the machine hits both alike.
     for (Program &program : programs)
-        MeasureOnce(program.path, session.environment(), probe);
+        MeasureOnce(program, session.environment(), probe);
     for (int run = 0; run < runs; ++run) {
         for (Program &program : programs) {
-            const std::optional<Sample> sample = MeasureOnce(program.path, session.environment(), probe);
+            const std::optional<Sample> sample = MeasureOnce(program, session.environment(), probe);
             if (!sample) {
                 std::fprintf(stderr, "%s: window not shown\n", qPrintable(program.label));
                 return 1;
@@ -131,13 +140,13 @@ int main(int argc, char *argv[])
     }
 
     for (Program &program : programs) {
-        const Companion companion(program.path, session.environment(), probe);
+        const Companion companion(program, session.environment(), probe);
         if (!companion.isRunning()) {
             std::fprintf(stderr, "%s: companion not shown\n", qPrintable(program.label));
             return 1;
         }
         for (int run = 0; run < 3; ++run) {
-            const std::optional<Sample> sample = MeasureOnce(program.path, session.environment(), probe);
+            const std::optional<Sample> sample = MeasureOnce(program, session.environment(), probe);
             if (!sample) {
                 std::fprintf(stderr, "%s: window not shown\n", qPrintable(program.label));
                 return 1;
@@ -166,8 +175,9 @@ int main(int argc, char *argv[])
             *std::max_element(ms.begin(), ms.end()), double(medianKiB.last()) / 1024.0,
             double(medianBesideKiB.last()) / 1024.0);
     }
-    std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30)\n", medianMs[1] / medianMs[0]);
+    std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30); note / minimal with label: %.2f\n",
+                medianMs[2] / medianMs[0], medianMs[2] / medianMs[1]);
     std::printf("note private memory: %.2f MiB alone, %.2f MiB per further note (goal < 8 MiB)\n",
-                double(medianKiB[1]) / 1024.0, double(medianBesideKiB[1]) / 1024.0);
+                double(medianKiB[2]) / 1024.0, double(medianBesideKiB[2]) / 1024.0);
     return 0;
 }
