@@ -45,6 +45,7 @@ private slots:
     void leftClicksStartStaggeredNotesAndTrashCounts();
     void doubleClickStartsOneNote();
     void exitEndsHostAndLeavesNotesOpen();
+    void terminationSignalEndsHostInOrder();
     void noteWithoutHostIsNotCounted();
 
 private:
@@ -225,6 +226,23 @@ void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
     QVERIFY(session.waitForNoWindow(WindowQuery::byPid(hostPid)));
     QCOMPARE(session.pidsOf(Note), notes);
     QCOMPARE(noteWindows(session).size(), 2);
+}
+
+void TestE2eTray::terminationSignalEndsHostInOrder()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    QVERIFY(trayIcon(session, hostPid));
+
+    // As at the end of the desktop session: the host ends the ordinary way, icon removed.
+    host->terminate();
+    QVERIFY2(host->waitForFinished(10000), "the host did not end on SIGTERM");
+    QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host->exitCode(), 0);
+    QVERIFY(session.waitForNoWindow(WindowQuery::byPid(hostPid)));
 }
 
 void TestE2eTray::noteWithoutHostIsNotCounted()
