@@ -1,5 +1,6 @@
 #include "common/MessageRegistry.h"
 
+#include "common/FileDescriptor.h"
 #include "common/RuntimeFolder.h"
 
 #include <QByteArray>
@@ -26,23 +27,6 @@ constexpr qsizetype MaxNameLength = 255;
 constexpr int LockTimeoutMs = 2000;
 
 const char RegistryFileName[] = "/message-names.v1";
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 QByteArray RegistryKey(const QString &name)
 {

@@ -1,5 +1,7 @@
 #include "common/RegularFileRead.h"
 
+#include "common/FileDescriptor.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -15,24 +17,6 @@ RegularFileContent Refused(RegularFileContent::Status status, int errorCode = 0)
     content.errorCode = errorCode;
     return content;
 }
-
-// Closes the descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 } // namespace
 
 RegularFileContent ReadRegularFile(const QString &path, qint64 maxBytes)
