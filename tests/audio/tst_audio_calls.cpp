@@ -1,5 +1,5 @@
-#include "SoundFixtures.h"
 #include "common/Audio.h"
+#include "tests/support/WavFixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -117,23 +117,23 @@ private:
 void TestAudioCalls::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(SoundFixtures::writeToneWav(fixture("short.wav"), 0.3));
-    QVERIFY(SoundFixtures::writeToneWav(fixture("tiny.wav"), 0.02));
-    QVERIFY(SoundFixtures::writeToneWav(fixture("long.wav"), 30.0));
-    QVERIFY(SoundFixtures::writeToneWav(fixture("Läuten ♪.wav"), 0.3));
+    QVERIFY(WavFixture::writeToneWav(fixture("short.wav"), 0.3));
+    QVERIFY(WavFixture::writeToneWav(fixture("tiny.wav"), 0.02));
+    QVERIFY(WavFixture::writeToneWav(fixture("long.wav"), 30.0));
+    QVERIFY(WavFixture::writeToneWav(fixture("Läuten ♪.wav"), 0.3));
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk.append(char((i * 7919 + 13) % 251));
-    QVERIFY(SoundFixtures::writeBytes(fixture("junk.wav"), junk));
-    QVERIFY(SoundFixtures::writeBytes(fixture("junk"), junk));
-    QVERIFY(SoundFixtures::writeBytes(fixture("empty.mp3"), {}));
+    QVERIFY(WavFixture::writeBytes(fixture("junk.wav"), junk));
+    QVERIFY(WavFixture::writeBytes(fixture("junk"), junk));
+    QVERIFY(WavFixture::writeBytes(fixture("empty.mp3"), {}));
     QByteArray truncated;
     {
         QFile whole(fixture("short.wav"));
         QVERIFY(whole.open(QIODevice::ReadOnly));
         truncated = whole.read(20);
     }
-    QVERIFY(SoundFixtures::writeBytes(fixture("truncated.wav"), truncated));
+    QVERIFY(WavFixture::writeBytes(fixture("truncated.wav"), truncated));
     QVERIFY(QDir(dir.path()).mkdir("folder.wav"));
     QCOMPARE(::mkfifo(QFile::encodeName(fixture("fifo.wav")).constData(), 0600), 0);
 }

@@ -1,5 +1,5 @@
-#include "SoundFixtures.h"
 #include "common/Audio.h"
+#include "tests/support/WavFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,7 +96,7 @@ void TestAudioOutput::cleanup()
 HSTREAM TestAudioOutput::playableStream(double toneSeconds, double silenceSeconds, std::atomic<int> *ends)
 {
     const QString path = dir->filePath("sound.wav");
-    if (!SoundFixtures::writeToneWav(path, toneSeconds, silenceSeconds))
+    if (!WavFixture::writeToneWav(path, toneSeconds, silenceSeconds))
         return 0;
     const HSTREAM stream =
         BASS_StreamCreateFile(false, path.utf16(), 0, 0, BASS_UNICODE | BASS_STREAM_AUTOFREE);

@@ -1,15 +1,14 @@
-#include "WavFixture.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/gui/Beep.h"
 #include "common/gui/MessageBox.h"
 #include "note/NoteAlarm.h"
+#include "tests/support/WavFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
@@ -26,24 +25,6 @@ QStringList shownTexts()
             texts << shown.text;
     }
     return texts;
-}
-
-// Counts the stretches of sound in 16-bit output separated by at least minGap silent samples.
-int countSoundBursts(const QByteArray &output, int minGap)
-{
-    int bursts = 0;
-    int silentRun = minGap;
-    for (qsizetype i = 0; i + 1 < output.size(); i += 2) {
-        const auto sample = qFromLittleEndian<qint16>(output.constData() + i);
-        if (sample == 0) {
-            ++silentRun;
-            continue;
-        }
-        if (silentRun >= minGap)
-            ++bursts;
-        silentRun = 0;
-    }
-    return bursts;
 }
 
 } // namespace
@@ -80,8 +61,8 @@ void TestNoteAlarm::initTestCase()
     QVERIFY(folder.isValid());
     shortSound = folder.filePath("short.wav");
     longSound = folder.filePath("long.wav");
-    QVERIFY(WriteToneWav(shortSound, 0.25));
-    QVERIFY(WriteToneWav(longSound, 60));
+    QVERIFY(WavFixture::writeToneWav(shortSound, 0.25));
+    QVERIFY(WavFixture::writeToneWav(longSound, 60));
     MessageBox::setTestMode(true);
     SetBeepForTests([this] { ++beeps; });
 }
@@ -276,7 +257,7 @@ void TestNoteAlarm::soundIsHeardOncePerPlayback()
     QVERIFY(played.open(QIODevice::ReadOnly));
     // One mixer buffer of silence (1024 stereo frames) separates two playbacks; the tone
     // itself never has more than a few zero samples in a row.
-    QCOMPARE(countSoundBursts(played.readAll(), 2048), 2);
+    QCOMPARE(WavFixture::countSoundBursts(played.readAll(), 2048), 2);
     QCOMPARE(beeps, 0);
 }
 

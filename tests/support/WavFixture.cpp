@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "tests/support/WavFixture.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -30,8 +30,8 @@ QByteArray wavFile(const QByteArray &samples)
     appendLe32(out, 16);
     appendLe16(out, 1); // PCM
     appendLe16(out, 1); // mono
-    appendLe32(out, SoundFixtures::sampleRate);
-    appendLe32(out, SoundFixtures::sampleRate * 2);
+    appendLe32(out, WavFixture::sampleRate);
+    appendLe32(out, WavFixture::sampleRate * 2);
     appendLe16(out, 2);
     appendLe16(out, 16);
     out.append("data");
@@ -42,7 +42,7 @@ QByteArray wavFile(const QByteArray &samples)
 
 } // namespace
 
-namespace SoundFixtures {
+namespace WavFixture {
 
 bool writeToneWav(const QString &path, double toneSeconds, double silenceSeconds)
 {
@@ -61,4 +61,20 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace SoundFixtures
+int countSoundBursts(const QByteArray &output, int minGap)
+{
+    int bursts = 0;
+    int silentRun = minGap;
+    for (qsizetype i = 0; i + 1 < output.size(); i += 2) {
+        if (qFromLittleEndian<qint16>(output.constData() + i) == 0) {
+            ++silentRun;
+            continue;
+        }
+        if (silentRun >= minGap)
+            ++bursts;
+        silentRun = 0;
+    }
+    return bursts;
+}
+
+} // namespace WavFixture
