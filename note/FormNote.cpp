@@ -1,11 +1,13 @@
 #include "note/FormNote.h"
 
+#include "common/Clock.h"
 #include "common/Paths.h"
 #include "common/gui/ErrorReport.h"
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/CustomNoteFormat.h"
 #include "note/RemainingTime.h"
+#include "note/TickCatchUp.h"
 #include "note/TrayHostLink.h"
 
 #include <QCloseEvent>
@@ -55,6 +57,7 @@ void TFormNote::FormCreate()
     if (!noteFileArgument_.isEmpty())
         OpenNoteFile(noteFileArgument_);
     UpdateRemainingTimeLabel();
+    countedUpToMSecs_ = Clock::currentMSecsSinceEpoch();
     Timer1s->start();
     Timer10ms->start();
 }
@@ -95,11 +98,23 @@ void TFormNote::UpdateRemainingTimeLabel()
         LabelRemaningTime->setText(RemainingTimeText(quint64(std::max<qint64>(remainingMs / 1000, 0))));
 }
 
+int TFormNote::SecondsSinceLastTick()
+{
+    const qint64 now = Clock::currentMSecsSinceEpoch();
+    const int seconds = SecondsToCatchUp(countedUpToMSecs_, now);
+    // The part of a second left over stays for the next tick, so late ticks add up; a clock that
+    // went back, or ticks that came early, start counting from now.
+    countedUpToMSecs_ = std::min(countedUpToMSecs_ + qint64(seconds) * 1000, now);
+    return seconds;
+}
+
 void TFormNote::Timer1sTimer()
 {
+    // After a suspend or a stalled event loop the note still ends, and sounds, on time.
+    const int seconds = SecondsSinceLastTick();
     if (!CloseRequested) {
         if (TrackBarAlpha->position() > 1)
-            TrackBarAlpha->setPosition(TrackBarAlpha->position() - 1);
+            TrackBarAlpha->setPosition(TrackBarAlpha->position() - seconds);
         TrackBarAlpha->setSelectionStart(TrackBarAlpha->position());
     }
     if (ToolButtonAlert->isChecked() && TrackBarAlpha->position() <= AgeSliderEnd)
@@ -269,17 +284,3 @@ void TFormNote::ApplyCustomType()
     TrackBarAlpha->setMaximum(format.lifetimeSeconds);
     TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
 }
-
-void TFormNote::ToolButtonAlertClick()
-{
-    RunReportingErrors(this, [this] { SaveNoteParams(NoteFileName); });
-}
-
-// Icons, audio and the alarm come with the window's chrome and alarm mode.
-void TFormNote::SetIcons() {}
-
-void TFormNote::CheckAudioVersion() {}
-
-void TFormNote::CloseAudio() {}
-
-void TFormNote::DoAlert() {}

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "common/PostedMessage.h"
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
+#include "note/NoteIcons.h"
 #include "note/NoteTypes.h"
 
 #include <QWidget>
 
 class AgeSlider;
 class MessageWindow;
+class QAction;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class QToolButton;
@@ -41,6 +46,23 @@ public:
     QTimer *Timer10ms = nullptr;
     // Makes this window findable by class "TFormNote" and caption "FormNote".
     MessageWindow *NoteMessageWindow = nullptr;
+
+    // The context menu of the whole window, the text box included.
+    QMenu *PopupMenu = nullptr;
+    QAction *SettoTime1 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *o1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *SelectAll1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *MenuExit = nullptr;
+
+    // The tool buttons' normal and hot icons.
+    NoteIconLists IconLists;
 
     // Full path of the note's text file.
     QString NoteFileName;
@@ -77,6 +99,18 @@ public slots:
     void ButtonCloseClick();
     void MenuExitClick();
     void MemoKeyUp();
+    // Returns whether the key was taken (Ctrl+A selects all); every other key is the text box's.
+    bool MemoKeyDown(const QKeyEvent &key);
+    void FormShow();
+    void SettoTime1Click();
+    void PopupMenuPopup();
+    void o1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    // Messages posted to the note's window; only the new-note message is handled.
+    void NoteMessageReceived(const PostedMessage &message);
 
 signals:
     // MenuExitClick asks the program to end; the program quits its event loop on this.
@@ -85,10 +119,16 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateComponents();
+    void CreatePopupMenu();
+    void ApplyButtonIcons();
+    // Seconds the countdown steps at this tick: the whole seconds since the last one.
+    int SecondsSinceLastTick();
     QToolButton *AddToolButton(QWidget *toolBar, const QString &hint, bool checkable);
     void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
     void ApplyCustomType();
@@ -107,5 +147,7 @@ private:
     EdgeAnchors anchors_{this};
     int alphaBlendValue_ = 0;
     int noteCountBeforeIncrement_ = 0;
+    // Wall-clock time the countdown has counted up to, in milliseconds since the epoch.
+    qint64 countedUpToMSecs_ = 0;
     bool destroyed_ = false;
 };

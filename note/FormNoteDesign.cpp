@@ -3,6 +3,7 @@
 #include "common/MessageWindow.h"
 #include "note/AgeSlider.h"
 #include "note/FormNote.h"
+#include "note/FrameDragHandler.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,10 @@ void TFormNote::CreateComponents()
 
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
 
+    CreatePopupMenu();
+    // No frame of its own: presses on the window's surface resize or move it.
+    new FrameDragHandler(this);
+
     // The tool bars overlap the slider's ends; their buttons must stay clickable.
     ToolBarAlarm->raise();
     ToolBarTypes->raise();
@@ -129,6 +134,7 @@ void TFormNote::CreateComponents()
     connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
     connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
+    connect(NoteMessageWindow, &MessageWindow::messageReceived, this, &TFormNote::NoteMessageReceived);
 
     // The native window exists from now on, so every alpha value reaches it, the full one included
     // (a window created at full opacity would carry no opacity value at all).

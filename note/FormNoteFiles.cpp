@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <stdexcept>
 
@@ -24,15 +23,6 @@ public:
 };
 
 } // namespace
-
-bool TFormNote::eventFilter(QObject *watched, QEvent *event)
-{
-    // Auto-repeat sends a release with every repeated press; the real release follows anyway.
-    if (watched == Memo && event->type() == QEvent::KeyRelease &&
-        !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-        MemoKeyUp();
-    return QWidget::eventFilter(watched, event);
-}
 
 void TFormNote::MemoKeyUp()
 {

@@ -76,4 +76,5 @@ void CloseAudio()
 {
     BASS_Stop();
     BASS_Free();
+    AudioReady = false;
 }

@@ -1,0 +1,48 @@
+// Alarm mode: the note's sound and the set-timer dialog.
+#include "common/gui/ErrorReport.h"
+#include "note/AgeSlider.h"
+#include "note/FormNote.h"
+#include "note/FormTimer.h"
+#include "note/NoteAlarm.h"
+
+#include <QToolButton>
+
+void TFormNote::ToolButtonAlertClick()
+{
+    // The click has toggled alarm mode already.
+    RunReportingErrors(this, [this] { SaveNoteParams(NoteFileName); });
+}
+
+void TFormNote::CheckAudioVersion()
+{
+    ::CheckAudioVersion(this);
+}
+
+void TFormNote::DoAlert()
+{
+    ::DoAlert(this);
+}
+
+void TFormNote::CloseAudio()
+{
+    ::CloseAudio();
+}
+
+void TFormNote::SettoTime1Click()
+{
+    if (!FormTimer) {
+        SetTimerTarget target{[this](int seconds) {
+                                  TrackBarAlpha->setMaximum(seconds);
+                                  TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
+                              },
+                              // setChecked, unlike a click, leaves the alarm button's handler out.
+                              [this] { ToolButtonAlert->setChecked(true); }};
+        // Owned by this window: the dialog must not outlive the note it changes.
+        FormTimer = new TFormTimer(std::move(target), this);
+        connect(FormTimer, &QObject::destroyed, [] { FormTimer = nullptr; });
+    }
+    // Not modal: the note keeps counting down while the dialog is open.
+    FormTimer->show();
+    FormTimer->raise();
+    FormTimer->activateWindow();
+}

@@ -1,0 +1,62 @@
+// The borderless window's own services: its icons, its check on being shown and the new-note
+// message.
+#include "note/EnsureFormVisible.h"
+#include "note/FormNote.h"
+#include "note/NewNoteSwitch.h"
+
+#include <QApplication>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace {
+
+QColor ButtonFaceColor()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+} // namespace
+
+void TFormNote::SetIcons()
+{
+    FillIconLists(IconLists, MemoColor());
+    ApplyButtonIcons();
+    setWindowIcon(MainIcon());
+}
+
+void TFormNote::ApplyButtonIcons()
+{
+    ToolButtonYellow->setIcon(IconLists.buttonIcon(ImageIndexYellow));
+    ToolButtonClose->setIcon(IconLists.buttonIcon(ImageIndexClose));
+    ToolButtonRed->setIcon(IconLists.buttonIcon(ImageIndexRed));
+    ToolButtonAlert->setIcon(IconLists.buttonIcon(ImageIndexAlert));
+    ToolButtonCustom->setIcon(IconLists.buttonIcon(ImageIndexCustom));
+    ToolButtonGreen->setIcon(IconLists.buttonIcon(ImageIndexGreen));
+}
+
+void TFormNote::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A restore by the desktop is spontaneous; only the program's own show counts.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormNote::FormShow()
+{
+    for (QWidget *toolBar : {ToolBarAlarm, ToolBarTypes, ToolBarClose}) {
+        QPalette toolBarPalette = toolBar->palette();
+        toolBarPalette.setColor(QPalette::Window, ButtonFaceColor());
+        toolBar->setPalette(toolBarPalette);
+        toolBar->setAutoFillBackground(true);
+    }
+    IconLists.ImageListIcons.setBackgroundColor(palette().color(QPalette::Window));
+    ApplyButtonIcons();
+    EnsureFormVisible(this);
+}
+
+void TFormNote::NoteMessageReceived(const PostedMessage &message)
+{
+    if (message.msg == WM_NEWNOTE)
+        HandleNewNoteMessage(message.wParam);
+}

@@ -1,0 +1,338 @@
+// A note in alarm mode: its sound once its time is up, the countdown keeping to the clock, and
+// the set-timer dialog opened from the note. The countdown is driven by hand at a mock clock.
+#include "common/gui/Beep.h"
+#include "note/AgeSlider.h"
+#include "note/FormTimer.h"
+#include "note/NoteAlarm.h"
+#include "note/NoteFileNames.h"
+#include "note/SpinEdit.h"
+#include "tests/mock/MockClock.h"
+#include "tests/note/NoteFixture.h"
+#include "tests/support/WavFixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+using namespace note_test;
+
+namespace {
+
+const QDateTime startTime(QDate(2024, 5, 14), QTime(10, 0, 25));
+
+void SetAlertFile(const QString &path)
+{
+    SetSharedSetting(configuration, QStringLiteral("AlertFile"), path);
+}
+
+// Qt Test cannot wait on a QTRY macro for longer than this without making a slow machine fail.
+constexpr int soundEndTimeoutMs = 10000;
+
+} // namespace
+
+// A note at a clock that stands still until the test moves it; beeps are counted, not heard.
+class AlarmNote
+{
+public:
+    AlarmNote() : clock(startTime)
+    {
+        SetBeepForTests([this] { ++beeps; });
+    }
+    ~AlarmNote() { SetBeepForTests({}); }
+
+    // The countdown's tick after seconds have passed on the clock.
+    void tickAfter(qint64 seconds)
+    {
+        clock.advanceSecs(seconds);
+        note->Timer1sTimer();
+    }
+
+    // Alarm mode on with the mouse, then the slider to the end of the note's time.
+    void soundAtTheEnd()
+    {
+        note->ToolButtonAlert->click();
+        note->TrackBarAlpha->setPosition(AgeSliderEnd);
+    }
+
+    MockClock clock;
+    int beeps = 0;
+    DrivenNote note;
+};
+
+class TestNoteAlarmMode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shortSoundRepeatsEverySecond();
+    void longSoundIsNotRestartedWhilePlaying();
+    void beepsEverySecondWithoutUsableSound_data();
+    void beepsEverySecondWithoutUsableSound();
+    void alarmOffLetsTheSoundEndAndStartsNoMore();
+    void soundingNoteStaysAtItsEndAndKeepsItsLook();
+    void countdownKeepsToTheClock_data();
+    void countdownKeepsToTheClock();
+    void sparseTicksStillEndTheNoteOnTime();
+    void setTimerRunsOutAtTheClockTime();
+    void setTimerDialogGoesWithItsNote();
+
+private:
+    QTemporaryDir folder;
+    QString shortSound;
+    QString longSound;
+};
+
+void TestNoteAlarmMode::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    shortSound = folder.filePath(QStringLiteral("short.wav"));
+    longSound = folder.filePath(QStringLiteral("long.wav"));
+    QVERIFY(WavFixture::writeToneWav(shortSound, 0.2));
+    QVERIFY(WavFixture::writeToneWav(longSound, 30));
+}
+
+void TestNoteAlarmMode::init()
+{
+    ResetFolders();
+    AudioReady = false;
+    AudioUnavailable = false;
+    AlarmStream = 0;
+}
+
+void TestNoteAlarmMode::cleanup()
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qunsetenv("SDL_DISKAUDIOFILE");
+}
+
+void TestNoteAlarmMode::shortSoundRepeatsEverySecond()
+{
+    const QString output = folder.filePath(QStringLiteral("short-output.raw"));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    SetAlertFile(shortSound);
+    {
+        AlarmNote alarm;
+        alarm.soundAtTheEnd();
+        QList<HSTREAM> streams;
+        for (int second = 0; second < 3; ++second) {
+            alarm.tickAfter(1);
+            QVERIFY(AlarmStream != 0);
+            QVERIFY(!streams.contains(AlarmStream));
+            streams << AlarmStream;
+            QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_STOPPED,
+                                      soundEndTimeoutMs);
+            QTest::qWait(100); // a pause the mixer fills with silence
+        }
+        QCOMPARE(alarm.beeps, 0);
+    } // the note's end closes the output, which flushes it to the file
+
+    QFile played(output);
+    QVERIFY(played.open(QIODevice::ReadOnly));
+    QCOMPARE(WavFixture::countSoundBursts(played.readAll(), 2048), 3);
+}
+
+void TestNoteAlarmMode::longSoundIsNotRestartedWhilePlaying()
+{
+    SetAlertFile(longSound);
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    alarm.tickAfter(1);
+    const HSTREAM playing = AlarmStream;
+    QVERIFY(playing != 0);
+    for (int second = 0; second < 3; ++second) {
+        QTest::qWait(50);
+        alarm.tickAfter(1);
+        QCOMPARE(AlarmStream, playing);
+        QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
+    }
+    QCOMPARE(alarm.beeps, 0);
+}
+
+void TestNoteAlarmMode::beepsEverySecondWithoutUsableSound_data()
+{
+    QTest::addColumn<std::optional<QString>>("alertFile");
+    QTest::newRow("no AlertFile") << std::optional<QString>();
+    QTest::newRow("empty AlertFile") << std::optional<QString>(QString());
+    QTest::newRow("missing file") << std::optional<QString>(QStringLiteral("/nonexistent/alarm.wav"));
+    QTest::newRow("not a sound") << std::optional<QString>(QStringLiteral("garbage.wav"));
+}
+
+void TestNoteAlarmMode::beepsEverySecondWithoutUsableSound()
+{
+    QFETCH(std::optional<QString>, alertFile);
+    if (alertFile == QStringLiteral("garbage.wav")) {
+        alertFile = folder.filePath(*alertFile);
+        QVERIFY(WavFixture::writeBytes(*alertFile, "this is not a sound file at all"));
+    }
+    if (alertFile)
+        SetAlertFile(*alertFile);
+
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    QCOMPARE(alarm.beeps, 0); // the slider reaching its end is not an alarm second
+    for (int second = 1; second <= 4; ++second) {
+        alarm.tickAfter(1);
+        QCOMPARE(alarm.beeps, second);
+    }
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+    QCOMPARE(alarm.note.exits.count(), 0);
+}
+
+void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
+{
+    QVERIFY(WavFixture::writeToneWav(folder.filePath(QStringLiteral("half.wav")), 0.5));
+    SetAlertFile(folder.filePath(QStringLiteral("half.wav")));
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    alarm.tickAfter(1);
+    const HSTREAM playing = AlarmStream;
+    QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
+
+    alarm.note->ToolButtonAlert->click();
+    QVERIFY(!alarm.note->ToolButtonAlert->isChecked());
+    QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING); // not cut short
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(playing), BASS_ACTIVE_STOPPED, soundEndTimeoutMs);
+    for (int second = 0; second < 3; ++second)
+        alarm.tickAfter(1);
+    QCOMPARE(AlarmStream, playing);
+    QCOMPARE(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_STOPPED);
+    QCOMPARE(alarm.beeps, 0);
+    // Silent now, but the note stays until it is trashed or its slider is moved.
+    QCOMPARE(alarm.note.exits.count(), 0);
+    QCOMPARE(alarm.note->TrackBarAlpha->position(), AgeSliderEnd);
+}
+
+void TestNoteAlarmMode::soundingNoteStaysAtItsEndAndKeepsItsLook()
+{
+    AlarmNote alarm;
+    TFormNote *note = alarm.note.form.get();
+    note->TrackBarAlpha->setPosition(5400);
+    QCOMPARE(note->AlphaBlendValue(), 128);
+    note->ToolButtonAlert->click();
+
+    alarm.tickAfter(5390);
+    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(alarm.beeps, 1);
+    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    for (int second = 0; second < 3; ++second)
+        alarm.tickAfter(1);
+    note->Timer10msTimer();
+    QCOMPARE(note->LabelRemaningTime->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(note->AlphaBlendValue(), 128);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(alarm.beeps, 4);
+    QCOMPARE(alarm.note.exits.count(), 0);
+}
+
+void TestNoteAlarmMode::countdownKeepsToTheClock_data()
+{
+    QTest::addColumn<QList<int>>("tickGapsMs");
+    QTest::addColumn<int>("secondsCounted");
+
+    QTest::newRow("one late tick after a suspend") << QList<int>{1000, 600000} << 601;
+    QTest::newRow("on time") << QList<int>{1000, 1000, 1000} << 3;
+    QTest::newRow("a tick held up less than two seconds") << QList<int>{1900} << 1;
+    QTest::newRow("the rest of a held-up tick counts later") << QList<int>{2500, 500} << 3;
+    QTest::newRow("late ticks add up") << QList<int>{1250, 1250, 1250, 1250} << 5;
+    QTest::newRow("clock set back") << QList<int>{-3600000, 1000} << 2;
+    QTest::newRow("early ticks are not taken back") << QList<int>{0, 0, 0, 2000} << 5;
+}
+
+// The slider moves by the whole seconds that passed on the clock, whatever the ticks did.
+void TestNoteAlarmMode::countdownKeepsToTheClock()
+{
+    QFETCH(QList<int>, tickGapsMs);
+    QFETCH(int, secondsCounted);
+
+    AlarmNote alarm;
+    TFormNote *note = alarm.note.form.get();
+    const int start = note->TrackBarAlpha->position();
+    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    for (int gap : tickGapsMs) {
+        alarm.clock.advanceMSecs(gap);
+        note->Timer1sTimer();
+        QCOMPARE(note->TrackBarAlpha->selectionStart(), note->TrackBarAlpha->position());
+    }
+    QCOMPARE(start - note->TrackBarAlpha->position(), secondsCounted);
+    QCOMPARE(changes.count(), tickGapsMs.size()); // one change per tick, not per second
+}
+
+void TestNoteAlarmMode::sparseTicksStillEndTheNoteOnTime()
+{
+    SetNoteSetting(QStringLiteral("DefaultNoteType"), 3); // an hour: ends at position 10 after 3590 s
+    AlarmNote alarm;
+    alarm.tickAfter(3000);
+    QCOMPARE(alarm.note->TrackBarAlpha->position(), 600);
+    QCOMPARE(alarm.note.exits.count(), 0);
+    alarm.tickAfter(600); // past the end: clamped at 10, and the note ends
+    QCOMPARE(alarm.note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(alarm.note.exits.count(), 1);
+    QCOMPARE(alarm.beeps, 0);
+}
+
+// OK at 10:00:25 for 10:30 gives 1800 s; the alarm begins 1790 s later, at 10:30:15, even when
+// the countdown's ticks come minutes apart.
+void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
+{
+    AlarmNote alarm;
+    TFormNote *note = alarm.note.form.get();
+    note->TrackBarAlpha->setPosition(5400);
+    QCOMPARE(note->AlphaBlendValue(), 128);
+
+    note->SettoTime1Click();
+    QVERIFY(FormTimer);
+    QVERIFY(FormTimer->isVisible());
+    QVERIFY(!FormTimer->isModal());
+    QCOMPARE(FormTimer->SpinEditHour->shownValue(), 10);
+    FormTimer->SpinEditMin->setValue(30);
+    FormTimer->ButtonOk->click();
+    QVERIFY(!FormTimer->isVisible());
+
+    QCOMPARE(note->TrackBarAlpha->maximum(), 1800);
+    QCOMPARE(note->TrackBarAlpha->position(), 1800);
+    QCOMPARE(note->AlphaBlendValue(), 255); // the new lifetime made it opaque before the alarm
+    QVERIFY(note->ToolButtonAlert->isChecked());
+    // Pressed without its click handler, so the press wrote no parameters file.
+    QVERIFY(!QFileInfo::exists(NoteParametersFileName(note->NoteFileName)));
+
+    for (int gap : {700, 700, 389}) {
+        alarm.tickAfter(gap);
+        QCOMPARE(alarm.beeps, 0);
+    }
+    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd + 1);
+    alarm.tickAfter(1);
+    QCOMPARE(Clock::currentDateTime().time(), QTime(10, 30, 15));
+    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(alarm.beeps, 1);
+    QCOMPARE(alarm.note.exits.count(), 0);
+    QCOMPARE(note->AlphaBlendValue(), 255);
+}
+
+void TestNoteAlarmMode::setTimerDialogGoesWithItsNote()
+{
+    {
+        AlarmNote alarm;
+        alarm.note->SettoTime1Click();
+        TFormTimer *first = FormTimer;
+        QVERIFY(first);
+        first->ButtonCancel->click();
+        alarm.note->SettoTime1Click(); // the one dialog, shown again
+        QCOMPARE(FormTimer, first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(alarm.note->TrackBarAlpha->maximum(), 10800);
+        QVERIFY(!alarm.note->ToolButtonAlert->isChecked());
+    }
+    // A dialog left behind would change a note that is gone.
+    QVERIFY(!FormTimer);
+}
+
+QTEST_MAIN(TestNoteAlarmMode)
+#include "tst_note_alarm_mode.moc"
