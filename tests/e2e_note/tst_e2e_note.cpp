@@ -1,10 +1,13 @@
 // A real note on a private X display: typed text reaches its files, the window is fully opaque,
-// the close button ends it at once, and its geometry and type are kept for the next note.
+// the close button ends it at once, its geometry and type are kept for the next note, its own
+// surface moves and resizes it, and in alarm mode it sounds until it is trashed.
 #include "common/IniFile.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/WavFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -16,6 +19,8 @@ class TestE2eNote : public QObject
 private slots:
     void typeThenTrashWithTheMouse();
     void sessionEndSavesTheSettings();
+    void surfaceDragsResizeAndMoveTheNote();
+    void alarmSoundsUntilTrashed();
 };
 
 namespace {
@@ -32,6 +37,26 @@ int StoredSetting(const E2eSession &session, const QString &key)
     return IniFile(session.configPath() + QStringLiteral("Pindra.ini")).ReadInteger(configuration, key, -1);
 }
 
+bool IsFullyOpaque(E2eSession &session, E2eSession::WindowId window)
+{
+    return session.windowProperty(window, QStringLiteral("_NET_WM_WINDOW_OPACITY")) ==
+           std::optional<QString>(QStringLiteral("4294967295"));
+}
+
+// Presses at from, drags the pointer to to in two steps, and lets go.
+bool Drag(E2eSession &session, QPoint from, QPoint to)
+{
+    const QPoint halfway = from + (to - from) / 2;
+    return session.mouseDown(from.x(), from.y()) && session.mouseMove(halfway.x(), halfway.y()) &&
+           session.mouseMove(to.x(), to.y()) && session.mouseUp();
+}
+
+bool GeometryBecomes(E2eSession &session, E2eSession::WindowId window, const QRect &expected)
+{
+    return E2eSession::waitUntil(
+        [&] { return session.windowGeometry(window) == std::optional<QRect>(expected); });
+}
+
 } // namespace
 
 void TestE2eNote::typeThenTrashWithTheMouse()
@@ -43,10 +68,7 @@ void TestE2eNote::typeThenTrashWithTheMouse()
     const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
 
-    QVERIFY(E2eSession::waitUntil([&] {
-        return session.windowProperty(window, QStringLiteral("_NET_WM_WINDOW_OPACITY")) ==
-               std::optional<QString>(QStringLiteral("4294967295"));
-    }));
+    QVERIFY(E2eSession::waitUntil([&] { return IsFullyOpaque(session, window); }));
 
     QVERIFY2(session.typeText(window, QStringLiteral("hi")), qPrintable(session.errorString()));
     QStringList texts;
@@ -102,6 +124,87 @@ void TestE2eNote::sessionEndSavesTheSettings()
     QCOMPARE(note->exitStatus(), QProcess::NormalExit);
     QCOMPARE(StoredSetting(session, QStringLiteral("Width")), 322);
     QCOMPARE(StoredSetting(session, QStringLiteral("DefaultNoteType")), 3);
+}
+
+// No window manager runs, so the note's own fallback does the resizing and moving.
+void TestE2eNote::surfaceDragsResizeAndMoveTheNote()
+{
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
+    QVERIFY2(note, qPrintable(session.errorString()));
+    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    QVERIFY2(window != 0, qPrintable(session.errorString()));
+    const std::optional<QRect> start = session.windowGeometry(window);
+    QVERIFY2(start, qPrintable(session.errorString()));
+    QCOMPARE(start->size(), QSize(322, 124));
+
+    // The top band, three pixels below the window's edge.
+    const QPoint onTopBand = start->topLeft() + QPoint(40, 3);
+    QVERIFY2(Drag(session, onTopBand, onTopBand + QPoint(0, -40)), qPrintable(session.errorString()));
+    const QRect resized = start->adjusted(0, -40, 0, 0);
+    QVERIFY(GeometryBecomes(session, window, resized));
+
+    // The remaining-time label belongs to the move area.
+    const QPoint onLabel = resized.topLeft() + QPoint(40, 15);
+    QVERIFY2(Drag(session, onLabel, onLabel + QPoint(60, 50)), qPrintable(session.errorString()));
+    QVERIFY(GeometryBecomes(session, window, resized.translated(60, 50)));
+
+    note->terminate();
+    QVERIFY(note->waitForFinished(5000));
+    QCOMPARE(StoredSetting(session, QStringLiteral("Top")), resized.top() + 50);
+    QCOMPARE(StoredSetting(session, QStringLiteral("Height")), resized.height());
+}
+
+void TestE2eNote::alarmSoundsUntilTrashed()
+{
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const QString sound = session.homePath() + QStringLiteral("alarm.wav");
+    QVERIFY(WavFixture::writeToneWav(sound, 0.3));
+    QVERIFY(QDir().mkpath(session.configPath()));
+    IniFile(session.configPath() + QStringLiteral("Lumora.ini"))
+        .WriteString(configuration, QStringLiteral("AlertFile"), sound);
+    const QString played = session.homePath() + QStringLiteral("played.raw");
+    session.setEnvironmentVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    session.setEnvironmentVariable(QStringLiteral("SDL_DISKAUDIOFILE"), played);
+
+    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
+    QVERIFY2(note, qPrintable(session.errorString()));
+    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    QVERIFY2(window != 0, qPrintable(session.errorString()));
+    QVERIFY(E2eSession::waitUntil([&] { return IsFullyOpaque(session, window); }));
+    const std::optional<QRect> geometry = session.windowGeometry(window);
+    QVERIFY2(geometry, qPrintable(session.errorString()));
+
+    // The alarm button's click saves the note's parameters, which shows that it arrived.
+    const QPoint alarmButton = geometry->topLeft() + QPoint(86, 12);
+    QVERIFY2(session.click(alarmButton.x(), alarmButton.y()), qPrintable(session.errorString()));
+    QVERIFY(E2eSession::waitUntil([&] { return NoteFiles(session, QStringLiteral("*.npm")).size() == 1; }));
+
+    // Click the slider's handle (at its right end, as the note is new) and send it to its start:
+    // the end of the note's time.
+    const QPoint sliderHandle = geometry->topLeft() + QPoint(290, 12);
+    QVERIFY2(session.click(sliderHandle.x(), sliderHandle.y()), qPrintable(session.errorString()));
+    QVERIFY2(session.key(window, QStringLiteral("Home")), qPrintable(session.errorString()));
+
+    auto bursts = [&] {
+        return WavFixture::countSoundBursts(session.readFile(played).value_or(QByteArray()), 2048);
+    };
+    // A 0.3 s sound started again every second: three playbacks within a few seconds.
+    QVERIFY2(E2eSession::waitUntil([&] { return bursts() >= 3; }, 15000),
+             qPrintable(QString::number(bursts())));
+    QCOMPARE(note->state(), QProcess::Running);
+    QVERIFY(IsFullyOpaque(session, window)); // alarm mode keeps the note's look
+
+    const QPoint closeButton(geometry->right() - 13, geometry->top() + 12);
+    QVERIFY2(session.click(closeButton.x(), closeButton.y()), qPrintable(session.errorString()));
+    QVERIFY(note->waitForFinished(5000));
+    QCOMPARE(note->exitStatus(), QProcess::NormalExit);
+    // Nothing plays once the note is gone.
+    const qint64 sizeAtEnd = QFileInfo(played).size();
+    QTest::qWait(500);
+    QCOMPARE(QFileInfo(played).size(), sizeAtEnd);
 }
 
 QTEST_GUILESS_MAIN(TestE2eNote)
