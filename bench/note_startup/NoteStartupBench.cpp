@@ -1,7 +1,9 @@
 // Start-up time and private memory of a note (Pindra) next to a minimal Qt frameless window, each
 // started several times on one private X display. Prints the medians and the ratios to the goals.
-#include "bench/note_startup/ProcessMemory.h"
-#include "bench/note_startup/WindowShownProbe.h"
+#include "bench/support/Figures.h"
+#include "bench/support/ProcessUsage.h"
+#include "bench/support/StopProcess.h"
+#include "bench/support/WindowShownProbe.h"
 #include "tests/e2e/E2eSession.h"
 
 #include <QCoreApplication>
@@ -42,13 +44,7 @@ public:
         running_ = process_.waitForStarted(5000) &&
                    probe.waitForShown(process_.processId(), std::chrono::seconds(10));
     }
-    ~Companion()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished(2000);
-    }
+    ~Companion() { StopProcess(process_); }
     bool isRunning() const { return running_; }
 
 private:
@@ -76,21 +72,11 @@ std::optional<Sample> MeasureOnce(const Program &program, const QProcessEnvironm
         return std::nullopt;
     }
     Sample sample;
-    sample.startupMs = double(sinceStart.nsecsElapsed()) / 1e6;
+    sample.startupMs = ElapsedMs(sinceStart);
     QThread::msleep(500);
     sample.privateKiB = PrivateMemoryKiB(process.processId()).value_or(-1);
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
+    StopProcess(process);
     return sample;
-}
-
-template <typename T> T Median(QList<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? T() : values[values.size() / 2];
 }
 
 } // namespace
@@ -169,10 +155,8 @@ int main(int argc, char *argv[])
         medianKiB.append(Median(kib));
         medianBesideKiB.append(Median(program.privateKiBBesideAnother));
         std::printf(
-            "%-18s start-up median %7.1f ms (min %.1f, max %.1f); private memory median %6.2f MiB alone, "
-            "%6.2f MiB beside another copy\n",
-            qPrintable(program.label), medianMs.last(), *std::min_element(ms.begin(), ms.end()),
-            *std::max_element(ms.begin(), ms.end()), double(medianKiB.last()) / 1024.0,
+            "%-18s start-up %s; private memory median %6.2f MiB alone, %6.2f MiB beside another copy\n",
+            qPrintable(program.label), qPrintable(DescribeTimings(ms)), double(medianKiB.last()) / 1024.0,
             double(medianBesideKiB.last()) / 1024.0);
     }
     std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30); note / minimal with label: %.2f\n",

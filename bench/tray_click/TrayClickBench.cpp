@@ -1,8 +1,10 @@
 // How fast a left click on the tray icon puts a new note on screen, next to the start of a
 // minimal Qt window measured in the same run; then the idle CPU use of the host with ten open
 // notes. Everything runs on a private X display with a system tray.
-#include "bench/tray_click/NewWindowProbe.h"
-#include "bench/tray_click/ProcessCpuTime.h"
+#include "bench/support/Figures.h"
+#include "bench/support/ProcessUsage.h"
+#include "bench/support/StopProcess.h"
+#include "bench/support/WindowShownProbe.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/Polling.h"
 #include "tests/e2e/ProcessTable.h"
@@ -26,17 +28,6 @@ const QString NoteProgram = QStringLiteral("Pindra");
 // Qt takes two clicks within 400 ms for a double click, which starts no second note.
 constexpr int ClickSpacingMs = 700;
 constexpr int IdleNotes = 10;
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : values[values.size() / 2];
-}
-
-double ElapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 void EndProcess(qint64 pid)
 {
@@ -69,7 +60,7 @@ public:
 
 private:
     E2eSession session_;
-    std::optional<NewWindowProbe> probe_;
+    std::optional<WindowShownProbe> probe_;
     QProcess *host_ = nullptr;
     QPoint icon_;
     QElapsedTimer sinceClick_;
@@ -133,13 +124,9 @@ std::optional<double> TrayClickBench::programStart(const QString &path)
     timer.start();
     process.start();
     std::optional<double> result;
-    const auto isStarted = [&process](qint64 pid) { return pid == process.processId(); };
-    if (process.waitForStarted(5000) && probe_->waitForWindow(isStarted, 10s))
+    if (process.waitForStarted(5000) && probe_->waitForShown(process.processId(), 10s))
         result = ElapsedMs(timer);
-    process.terminate();
-    if (!process.waitForFinished(3000))
-        process.kill();
-    process.waitForFinished(2000);
+    StopProcess(process);
     return result;
 }
 
@@ -223,12 +210,8 @@ int main(int argc, char *argv[])
     }
     const double click = Median(clickMs);
     const double minimal = Median(minimalMs);
-    std::printf("click to note on screen: median %7.1f ms (min %.1f, max %.1f), %d runs\n", click,
-                *std::min_element(clickMs.begin(), clickMs.end()),
-                *std::max_element(clickMs.begin(), clickMs.end()), runs);
-    std::printf("minimal Qt window start: median %7.1f ms (min %.1f, max %.1f)\n", minimal,
-                *std::min_element(minimalMs.begin(), minimalMs.end()),
-                *std::max_element(minimalMs.begin(), minimalMs.end()));
+    std::printf("click to note on screen: %s, %d runs\n", qPrintable(DescribeTimings(clickMs)), runs);
+    std::printf("minimal Qt window start: %s\n", qPrintable(DescribeTimings(minimalMs)));
     std::printf("  (each click figure includes starting xdotool: %.1f ms)\n", bench.toolRunMs());
     std::printf("note started directly while the host runs: median %.1f ms\n", Median(directMs));
     std::printf("ratio click / minimal: %.2f (goal <= 1.50)\n", click / minimal);

@@ -1,15 +1,15 @@
-#include "bench/note_startup/WindowShownProbe.h"
+#include "bench/support/WindowShownProbe.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
-#include <optional>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <xcb/xcb.h>
 
 struct WindowShownProbe::Connection
 {
     xcb_connection_t *xcb = nullptr;
-    xcb_window_t root = 0;
     xcb_atom_t pidAtom = 0;
     xcb_atom_t opacityAtom = 0;
 };
@@ -19,9 +19,9 @@ namespace {
 xcb_atom_t InternAtom(xcb_connection_t *xcb, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 0, quint16(strlen(name)), name), nullptr);
+        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 0, quint16(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : 0;
-    free(reply);
+    std::free(reply);
     return atom;
 }
 
@@ -32,7 +32,7 @@ std::optional<quint32> CardinalProperty(xcb_connection_t *xcb, xcb_window_t wind
     std::optional<quint32> value;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         value = *static_cast<const quint32 *>(xcb_get_property_value(reply));
-    free(reply);
+    std::free(reply);
     return value;
 }
 
@@ -41,7 +41,7 @@ bool IsViewable(xcb_connection_t *xcb, xcb_window_t window)
     xcb_get_window_attributes_reply_t *reply =
         xcb_get_window_attributes_reply(xcb, xcb_get_window_attributes(xcb, window), nullptr);
     const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(reply);
+    std::free(reply);
     return viewable;
 }
 
@@ -55,12 +55,12 @@ WindowShownProbe::WindowShownProbe(const QString &display) : connection_(std::ma
         return;
     }
     connection_->xcb = xcb;
-    connection_->root = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
     connection_->pidAtom = InternAtom(xcb, "_NET_WM_PID");
     connection_->opacityAtom = InternAtom(xcb, "_NET_WM_WINDOW_OPACITY");
-    // Without a window manager, top-level windows are the root's children: their maps are reported here.
+    // Without a window manager, top-level windows are the root's children: their maps are reported there.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
     const quint32 mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(xcb, connection_->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_window_attributes(xcb, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(xcb);
 }
 
@@ -75,13 +75,21 @@ bool WindowShownProbe::isConnected() const
     return connection_->xcb != nullptr;
 }
 
-bool WindowShownProbe::waitForShown(qint64 pid, std::chrono::milliseconds timeout)
+void WindowShownProbe::discardPendingEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection_->xcb))
+        std::free(event);
+}
+
+std::optional<qint64> WindowShownProbe::waitForWindow(const std::function<bool(qint64 pid)> &acceptProcess,
+                                                      std::chrono::milliseconds timeout)
 {
     xcb_connection_t *xcb = connection_->xcb;
     QSet<xcb_window_t> watched;
-    const auto shown = [&](xcb_window_t window) {
-        if (CardinalProperty(xcb, window, connection_->pidAtom) != std::optional<quint32>(quint32(pid)))
-            return false;
+    const auto shownPid = [&](xcb_window_t window) -> std::optional<qint64> {
+        const std::optional<quint32> pid = CardinalProperty(xcb, window, connection_->pidAtom);
+        if (!pid || !acceptProcess(*pid))
+            return std::nullopt;
         if (!watched.contains(window)) {
             // Opacity may change after the map; follow the window's properties from now on.
             const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -90,7 +98,9 @@ bool WindowShownProbe::waitForShown(qint64 pid, std::chrono::milliseconds timeou
             watched.insert(window);
         }
         const std::optional<quint32> opacity = CardinalProperty(xcb, window, connection_->opacityAtom);
-        return IsViewable(xcb, window) && (!opacity || *opacity == 0xFFFFFFFFu);
+        if (IsViewable(xcb, window) && (!opacity || *opacity == 0xFFFFFFFFu))
+            return *pid;
+        return std::nullopt;
     };
 
     const QDeadlineTimer deadline(timeout);
@@ -107,14 +117,21 @@ bool WindowShownProbe::waitForShown(qint64 pid, std::chrono::milliseconds timeou
             default:
                 break;
             }
-            free(event);
-            if (window && shown(window))
-                return true;
+            std::free(event);
+            if (!window)
+                continue;
+            if (const std::optional<qint64> pid = shownPid(window))
+                return pid;
         }
         if (xcb_connection_has_error(xcb))
-            return false;
+            return std::nullopt;
         pollfd descriptor{xcb_get_file_descriptor(xcb), POLLIN, 0};
         ::poll(&descriptor, 1, int(std::max<qint64>(1, std::min<qint64>(deadline.remainingTime(), 50))));
     }
-    return false;
+    return std::nullopt;
+}
+
+bool WindowShownProbe::waitForShown(qint64 pid, std::chrono::milliseconds timeout)
+{
+    return waitForWindow([pid](qint64 candidate) { return candidate == pid; }, timeout).has_value();
 }
