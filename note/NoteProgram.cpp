@@ -1,7 +1,7 @@
 #include "note/NoteProgram.h"
 
+#include "common/ShutdownSignals.h"
 #include "note/FormNote.h"
-#include "note/TerminationSignals.h"
 #include "note/TrayHostLink.h"
 
 #include <QApplication>
@@ -16,12 +16,11 @@ int RunNoteProgram(int argc, char *argv[])
     FindTrayHostWindow();
     // Installed before the window exists, so a session that ends while the note starts up still
     // lets it save its settings.
-    TerminationSignals termination;
+    ShutdownSignals termination;
 
     TFormNote note(QApplication::arguments().value(1));
     QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &note,
-                     &TFormNote::MenuExitClick);
+    QObject::connect(&termination, &ShutdownSignals::received, &note, &TFormNote::MenuExitClick);
     // Creating the window may already have ended the note; the destructor then saves and cleans up.
     if (note.ExitRequested)
         return 0;

@@ -1,7 +1,7 @@
 #include "tray/TrayProgram.h"
 
+#include "common/ShutdownSignals.h"
 #include "tray/FormSplash.h"
-#include "tray/ShutdownSignals.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 

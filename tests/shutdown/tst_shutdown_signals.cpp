@@ -1,5 +1,5 @@
 // Termination signals reach the event loop as a Qt signal instead of killing the program.
-#include "tray/ShutdownSignals.h"
+#include "common/ShutdownSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -54,4 +54,4 @@ void TestShutdownSignals::onlyOneWatcherAtATime()
 }
 
 QTEST_GUILESS_MAIN(TestShutdownSignals)
-#include "tst_tray_shutdown_signals.moc"
+#include "tst_shutdown_signals.moc"

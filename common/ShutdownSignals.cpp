@@ -1,4 +1,4 @@
-#include "tray/ShutdownSignals.h"
+#include "common/ShutdownSignals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

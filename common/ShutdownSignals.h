@@ -5,7 +5,7 @@
 class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the thread that made this object, so
-// the program can end through its ordinary shutdown (its tray icon removed, audio closed)
+// the program can end through its ordinary shutdown (a note saves its settings, the host removes its icon)
 // instead of dying on the spot. The handler only writes the signal's number to a pipe that
 // the event loop watches. One instance at a time; its destruction restores the defaults.
 class ShutdownSignals : public QObject
