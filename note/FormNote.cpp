@@ -59,7 +59,6 @@ void TFormNote::FormCreate()
     UpdateRemainingTimeLabel();
     countedUpToMSecs_ = Clock::currentMSecsSinceEpoch();
     Timer1s->start();
-    Timer10ms->start();
 }
 
 void TFormNote::FormDestroy()
@@ -132,6 +131,15 @@ void TFormNote::Timer10msTimer()
         MenuExitClick();
     }
     UpdateRemainingTimeLabel();
+    // Nothing more to show until the clock moves or the note is trashed; a note that sits idle
+    // then costs one wake-up a second instead of twenty.
+    Timer10ms->stop();
+}
+
+void TFormNote::ScheduleLabelAndFade()
+{
+    if (!ExitRequested && !Timer10ms->isActive())
+        Timer10ms->start();
 }
 
 void TFormNote::TrackBarAlphaChange()
@@ -147,6 +155,7 @@ void TFormNote::TrackBarAlphaChange()
 void TFormNote::ButtonCloseClick()
 {
     CloseRequested = true;
+    ScheduleLabelAndFade();
 }
 
 void TFormNote::MenuExitClick()

@@ -138,6 +138,8 @@ private:
     void SetMemoFontColor(const QColor &color);
     void SetWindowColor(const QColor &color);
     void UpdateRemainingTimeLabel();
+    // Starts the 50 ms label and fade timer when it is not running; it stops itself when done.
+    void ScheduleLabelAndFade();
     void OpenNoteFile(const QString &fileName);
     void ClaimNewNoteFileName();
     void MoveDownForNoteCount(int noteCount);
