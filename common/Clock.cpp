@@ -12,7 +12,10 @@ QDateTime Clock::currentDateTime()
 
 qint64 Clock::currentMSecsSinceEpoch()
 {
-    return instance().currentDateTimeImpl().toMSecsSinceEpoch();
+    // The system clock answers without converting to local time, which looks up the time zone.
+    if (!installedClock)
+        return QDateTime::currentMSecsSinceEpoch();
+    return installedClock->currentDateTimeImpl().toMSecsSinceEpoch();
 }
 
 QDateTime Clock::currentDateTimeImpl() const

@@ -2,8 +2,43 @@
 
 #include <QHBoxLayout>
 #include <QSlider>
+#include <QStyle>
 
-AgeSlider::AgeSlider(QWidget *parent) : QWidget(parent), slider_(new QSlider(Qt::Horizontal, this))
+namespace {
+// The countdown moves the value every second, but over a lifetime of hours the handle moves one
+// pixel only every minute or so. Repainting only when the handle really moves keeps idle notes
+// from redrawing their slider every second.
+class CountdownSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange) {
+            const int pixel = QStyle::sliderPositionFromValue(minimum(), maximum(), value(), width());
+            if (pixel == paintedPixel_)
+                return;
+            paintedPixel_ = pixel;
+        } else {
+            paintedPixel_ = -1;
+        }
+        QSlider::sliderChange(change);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        paintedPixel_ = -1;
+        QSlider::resizeEvent(event);
+    }
+
+private:
+    int paintedPixel_ = -1;
+};
+} // namespace
+
+AgeSlider::AgeSlider(QWidget *parent) : QWidget(parent), slider_(new CountdownSlider(Qt::Horizontal, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

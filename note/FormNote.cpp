@@ -131,12 +131,18 @@ void TFormNote::Timer10msTimer()
         MenuExitClick();
     }
     UpdateRemainingTimeLabel();
-    // Nothing more to show until the clock moves or the note is trashed; a note that sits idle
-    // then costs one wake-up a second instead of twenty.
+    // The label follows the clock by itself (PositionChanged), so until the note is trashed there is
+    // nothing to do here; an idle note then wakes once a second instead of twenty times.
     Timer10ms->stop();
 }
 
-void TFormNote::ScheduleLabelAndFade()
+void TFormNote::PositionChanged()
+{
+    // The label follows the clock at once; the 50 ms timer is then only needed for the fade.
+    UpdateRemainingTimeLabel();
+}
+
+void TFormNote::StartFadeTimer()
 {
     if (!ExitRequested && !Timer10ms->isActive())
         Timer10ms->start();
@@ -155,7 +161,7 @@ void TFormNote::TrackBarAlphaChange()
 void TFormNote::ButtonCloseClick()
 {
     CloseRequested = true;
-    ScheduleLabelAndFade();
+    StartFadeTimer();
 }
 
 void TFormNote::MenuExitClick()

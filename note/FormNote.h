@@ -138,8 +138,9 @@ private:
     void SetMemoFontColor(const QColor &color);
     void SetWindowColor(const QColor &color);
     void UpdateRemainingTimeLabel();
-    // Starts the 50 ms label and fade timer when it is not running; it stops itself when done.
-    void ScheduleLabelAndFade();
+    void PositionChanged();
+    // Starts the 50 ms fade timer when it is not running; it stops itself when done.
+    void StartFadeTimer();
     void OpenNoteFile(const QString &fileName);
     void ClaimNewNoteFileName();
     void MoveDownForNoteCount(int noteCount);

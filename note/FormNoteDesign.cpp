@@ -126,8 +126,7 @@ void TFormNote::CreateComponents()
     anchors_.anchor(Memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
     connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::TrackBarAlphaChange);
-    // The 50 ms label and fade timer runs only when there is something to show.
-    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::ScheduleLabelAndFade);
+    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::PositionChanged);
     connect(ToolButtonYellow, &QToolButton::clicked, this, &TFormNote::ToolButtonYellowClick);
     connect(ToolButtonGreen, &QToolButton::clicked, this, &TFormNote::ToolButtonGreenClick);
     connect(ToolButtonRed, &QToolButton::clicked, this, &TFormNote::ToolButtonRedClick);
