@@ -2,6 +2,7 @@
 
 #include "common/AudioOutput.h"
 #include "common/AudioStreamTable.h"
+#include "common/SdlMixerLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,13 @@ AudioState &audio()
     return *state;
 }
 
+// Only for code that holds a decoder or runs while the output is open: both mean the library is
+// loaded. Anything else would load it, which a note that never sounds must not do.
+const SdlMixerLibrary::Functions &mixer()
+{
+    return SdlMixerLibrary::loaded();
+}
+
 thread_local int lastError = BASS_OK;
 thread_local bool insideEndProcedure = false;
 
@@ -58,7 +66,7 @@ template <typename T> T succeed(T result)
 void freeMusics(const std::vector<Mix_Music *> &musics)
 {
     for (Mix_Music *music : musics)
-        Mix_FreeMusic(music);
+        mixer().mixFreeMusic(music);
 }
 
 // The mixer forbids its own calls inside the end hook, so decoders of streams that freed
@@ -167,7 +175,7 @@ bool BASS_Start()
             return fail(BASS_ERROR_INIT, false);
         audio().outputPaused = false;
     }
-    Mix_ResumeMusic();
+    mixer().mixResumeMusic();
     return succeed(true);
 }
 
@@ -182,7 +190,7 @@ bool BASS_Stop()
             return fail(BASS_ERROR_INIT, false);
         audio().outputPaused = true;
     }
-    Mix_PauseMusic();
+    mixer().mixPauseMusic();
     return succeed(true);
 }
 
@@ -226,7 +234,7 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint6
     const QString path = pathArgument(file, flags);
     if (!isReadableRegularFile(path))
         return fail(BASS_ERROR_FILEOPEN, HSTREAM(0));
-    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(path).constData());
+    Mix_Music *music = mixer().mixLoadMus(QFile::encodeName(path).constData());
     if (!music)
         return fail(BASS_ERROR_FILEFORM, HSTREAM(0));
     std::lock_guard lock(audio().guard);
@@ -260,20 +268,20 @@ bool BASS_ChannelPlay(DWORD handle, bool restart)
         }
     }
     if (unstartable) {
-        Mix_FreeMusic(unstartable);
+        mixer().mixFreeMusic(unstartable);
         return fail(BASS_ERROR_START, false);
     }
     if (!music)
         return fail(BASS_ERROR_START, false);
-    Mix_HaltMusic();
+    mixer().mixHaltMusic();
     if (halted)
-        Mix_FreeMusic(halted);
+        mixer().mixFreeMusic(halted);
     {
         // The slot is empty now and only driving calls fill it, so no end can be misread.
         std::lock_guard lock(audio().guard);
         audio().streams.setCurrent(handle);
     }
-    if (Mix_PlayMusic(music, 0) == 0)
+    if (mixer().mixPlayMusic(music, 0) == 0)
         return succeed(true);
     {
         std::lock_guard lock(audio().guard);
@@ -282,7 +290,7 @@ bool BASS_ChannelPlay(DWORD handle, bool restart)
             unstartable = audio().streams.remove(handle);
     }
     if (unstartable)
-        Mix_FreeMusic(unstartable);
+        mixer().mixFreeMusic(unstartable);
     return fail(BASS_ERROR_UNKNOWN, false);
 }
 
@@ -324,7 +332,7 @@ bool BASS_ChannelStop(DWORD handle)
     if (!music)
         return fail(BASS_ERROR_HANDLE, false);
     // Halts the decoder if it holds the slot, without an end report.
-    Mix_FreeMusic(music);
+    mixer().mixFreeMusic(music);
     return succeed(true);
 }
 

@@ -24,6 +24,9 @@
 //   A stream's end procedures run once per end of playback, never for a stop, a halt by a
 //   newer stream or BASS_Free.
 // - Every call is safe from any thread, before BASS_Init and after BASS_Free.
+// - SDL2_mixer is loaded by the first BASS_Init that opens the output, and no earlier, so a
+//   program that never plays a sound never loads it. Without it BASS_Init fails with
+//   BASS_ERROR_DRIVER and every other call behaves as before BASS_Init.
 
 using DWORD = quint32;
 using HSTREAM = DWORD;

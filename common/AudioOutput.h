@@ -7,8 +7,9 @@ namespace AudioOutput {
 
 using MusicFinishedHook = void (*)();
 
-// Opens SDL's audio and the mixer at the given rate; the hook hears every end of the mixer's
-// music, on the audio thread or inside a halt.
+// Loads the mixer library if need be, then opens SDL's audio and the mixer at the given rate;
+// false when either is unavailable. The hook hears every end of the mixer's music, on the audio
+// thread or inside a halt.
 bool open(quint32 frequency, MusicFinishedHook hook);
 // Halts and closes everything open() opened; music objects must be freed before.
 void close();
