@@ -164,7 +164,9 @@ bool BASS_Init(int device, DWORD freq, DWORD flags, void *window, void *guid)
     return succeed(true);
 }
 
-bool BASS_Start()
+namespace {
+// BASS_Start and BASS_Stop resume and pause the whole output.
+bool SetOutputPaused(bool paused)
 {
     DrivingCall call;
     if (call.refused())
@@ -173,25 +175,24 @@ bool BASS_Start()
         std::lock_guard lock(audio().guard);
         if (!audio().outputOpen)
             return fail(BASS_ERROR_INIT, false);
-        audio().outputPaused = false;
+        audio().outputPaused = paused;
     }
-    mixer().mixResumeMusic();
+    if (paused)
+        mixer().mixPauseMusic();
+    else
+        mixer().mixResumeMusic();
     return succeed(true);
+}
+} // namespace
+
+bool BASS_Start()
+{
+    return SetOutputPaused(false);
 }
 
 bool BASS_Stop()
 {
-    DrivingCall call;
-    if (call.refused())
-        return fail(BASS_ERROR_NOTAVAIL, false);
-    {
-        std::lock_guard lock(audio().guard);
-        if (!audio().outputOpen)
-            return fail(BASS_ERROR_INIT, false);
-        audio().outputPaused = true;
-    }
-    mixer().mixPauseMusic();
-    return succeed(true);
+    return SetOutputPaused(true);
 }
 
 bool BASS_Free()
