@@ -153,6 +153,15 @@ QString E2eSession::helperPath(const QString &name)
     return QStringLiteral(PINDRA_TEST_BIN_DIR "/") + name;
 }
 
+E2eSession::StartedProgram E2eSession::startProgramWithWindow(const QString &program,
+                                                              const QStringList &arguments)
+{
+    QProcess *process = startProgram(program, arguments);
+    if (!process)
+        return {};
+    return {process, waitForWindow(WindowQuery::byPid(process->processId()))};
+}
+
 QProcess *E2eSession::startProgram(const QString &program, const QStringList &arguments)
 {
     if (!ready_) {

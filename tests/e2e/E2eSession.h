@@ -90,6 +90,13 @@ public:
     // a path is taken as it is (test helpers: helperPath()). Its output goes to the test's.
     // Returns null when it could not start. The session owns the process.
     QProcess *startProgram(const QString &program, const QStringList &arguments = {});
+    // Starts `program` and waits for its first mapped window; window is 0 when either failed.
+    struct StartedProgram
+    {
+        QProcess *process = nullptr;
+        WindowId window = 0;
+    };
+    StartedProgram startProgramWithWindow(const QString &program, const QStringList &arguments = {});
     static QString programPath(const QString &name);
     static QString helperPath(const QString &name);
 

@@ -38,10 +38,7 @@ void TestE2eHarness::noteWindowIsFoundAndMeasured()
 {
     E2eSession session;
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
-    QVERIFY2(note, qPrintable(session.errorString()));
-
-    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
     QCOMPARE(session.waitForWindow(WindowQuery::byClass(QStringLiteral("^Pindra$"))), window);
     QCOMPARE(session.waitForWindow(WindowQuery::byName(QStringLiteral("^FormNote$"))), window);

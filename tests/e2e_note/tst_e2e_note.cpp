@@ -63,9 +63,7 @@ void TestE2eNote::typeThenTrashWithTheMouse()
 {
     E2eSession session;
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
-    QVERIFY2(note, qPrintable(session.errorString()));
-    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
 
     QVERIFY(E2eSession::waitUntil([&] { return IsFullyOpaque(session, window); }));
@@ -113,9 +111,7 @@ void TestE2eNote::sessionEndSavesTheSettings()
     QVERIFY(QDir().mkpath(session.configPath()));
     IniFile(session.configPath() + QStringLiteral("Pindra.ini"))
         .WriteInteger(configuration, QStringLiteral("DefaultNoteType"), 3);
-    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
-    QVERIFY2(note, qPrintable(session.errorString()));
-    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
     QCOMPARE(StoredSetting(session, QStringLiteral("Width")), -1);
 
@@ -131,9 +127,7 @@ void TestE2eNote::surfaceDragsResizeAndMoveTheNote()
 {
     E2eSession session;
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
-    QVERIFY2(note, qPrintable(session.errorString()));
-    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
     const std::optional<QRect> start = session.windowGeometry(window);
     QVERIFY2(start, qPrintable(session.errorString()));
@@ -169,9 +163,7 @@ void TestE2eNote::alarmSoundsUntilTrashed()
     session.setEnvironmentVariable(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
     session.setEnvironmentVariable(QStringLiteral("SDL_DISKAUDIOFILE"), played);
 
-    QProcess *note = session.startProgram(QStringLiteral("Pindra"));
-    QVERIFY2(note, qPrintable(session.errorString()));
-    const E2eSession::WindowId window = session.waitForWindow(WindowQuery::byPid(note->processId()));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
     QVERIFY2(window != 0, qPrintable(session.errorString()));
     QVERIFY(E2eSession::waitUntil([&] { return IsFullyOpaque(session, window); }));
     const std::optional<QRect> geometry = session.windowGeometry(window);

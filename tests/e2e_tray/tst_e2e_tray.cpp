@@ -51,6 +51,13 @@ private slots:
 private:
     // Starts the host and waits until its splash has gone; answers the host, or null.
     QProcess *startHost(E2eSession &session);
+    // The same, and finds its tray icon; icon is null when either failed.
+    struct HostWithIcon
+    {
+        QProcess *host = nullptr;
+        QPoint icon;
+    };
+    HostWithIcon startHostWithIcon(E2eSession &session);
     WindowId trayIcon(E2eSession &session, qint64 hostPid);
     QPoint trayIconCentre(E2eSession &session, qint64 hostPid);
     // Clicks the icon and waits until `expected` notes run, each with its window mapped.
@@ -69,6 +76,14 @@ QProcess *TestE2eTray::startHost(E2eSession &session)
     if (!session.waitForWindow(splash) || !session.waitForNoWindow(splash))
         return nullptr;
     return host;
+}
+
+TestE2eTray::HostWithIcon TestE2eTray::startHostWithIcon(E2eSession &session)
+{
+    QProcess *host = startHost(session);
+    if (!host)
+        return {};
+    return {host, trayIconCentre(session, host->processId())};
 }
 
 WindowId TestE2eTray::trayIcon(E2eSession &session, qint64 hostPid)
@@ -144,9 +159,7 @@ void TestE2eTray::leftClicksStartStaggeredNotesAndTrashCounts()
 {
     E2eSession session(E2eSession::Options{.withTray = true});
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *host = startHost(session);
-    QVERIFY2(host, qPrintable(session.errorString()));
-    const QPoint icon = trayIconCentre(session, host->processId());
+    const auto [host, icon] = startHostWithIcon(session);
     QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
 
     for (int expected = 1; expected <= 3; ++expected)
@@ -176,9 +189,7 @@ void TestE2eTray::doubleClickStartsOneNote()
 {
     E2eSession session(E2eSession::Options{.withTray = true});
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *host = startHost(session);
-    QVERIFY2(host, qPrintable(session.errorString()));
-    const QPoint icon = trayIconCentre(session, host->processId());
+    const auto [host, icon] = startHostWithIcon(session);
     QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
 
     // Two clicks in quick succession are a double click to Qt.
@@ -196,11 +207,9 @@ void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
 {
     E2eSession session(E2eSession::Options{.withTray = true});
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QProcess *host = startHost(session);
-    QVERIFY2(host, qPrintable(session.errorString()));
-    const qint64 hostPid = host->processId();
-    const QPoint icon = trayIconCentre(session, hostPid);
+    const auto [host, icon] = startHostWithIcon(session);
     QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
     QVERIFY(clickForNote(session, icon, 1));
     QVERIFY(clickForNote(session, icon, 2));
     const QList<qint64> notes = session.pidsOf(Note);
