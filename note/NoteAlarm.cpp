@@ -1,5 +1,6 @@
 #include "note/NoteAlarm.h"
 
+#include "common/AudioWarnings.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/gui/Beep.h"
@@ -33,7 +34,7 @@ void CheckAudioVersion(QWidget *parent, DWORD version)
         AudioUnavailable = false;
         return;
     }
-    MessageBox::warning(parent, QStringLiteral("Error loading bass.dll version 2.4."));
+    MessageBox::warning(parent, AudioWarnings::VersionError);
     AudioUnavailable = true;
 }
 
@@ -47,7 +48,7 @@ void BASSInitialize(QWidget *parent)
         return;
     }
     initializing = true;
-    MessageBox::warning(parent, QStringLiteral("Error initializing bass.dll version 2.4."));
+    MessageBox::warning(parent, AudioWarnings::InitError);
     initializing = false;
     AudioUnavailable = true;
     AudioReady = false;

@@ -1,5 +1,6 @@
 #include "note/TrayHostLink.h"
 
+#include "common/HostProtocol.h"
 #include "common/IniFile.h"
 #include "common/MessagePost.h"
 #include "common/MessageRegistry.h"
@@ -13,15 +14,14 @@ WindowHandle TrayHostWindow;
 
 void RegisterNoteMessages()
 {
-    RegisteredMessages.settings = RegisterMessageName(QStringLiteral("PindraSettings"));
-    RegisteredMessages.incCount = RegisterMessageName(QStringLiteral("PindraIncCount"));
-    RegisteredMessages.decCount = RegisterMessageName(QStringLiteral("PindraDecCount"));
+    RegisteredMessages.settings = RegisterMessageName(HostProtocol::SettingsMessage);
+    RegisteredMessages.incCount = RegisterMessageName(HostProtocol::IncCountMessage);
+    RegisteredMessages.decCount = RegisterMessageName(HostProtocol::DecCountMessage);
 }
 
 void FindTrayHostWindow()
 {
-    TrayHostWindow =
-        FindTopLevelWindow(QStringLiteral("TFormSplash"), QStringLiteral("Pindra Tray Application"));
+    TrayHostWindow = FindTopLevelWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption);
 }
 
 void PostToTrayHost(MessageNumber msg, qint64 wParam, qint64 lParam)

@@ -2,6 +2,8 @@
 
 #include "browser/FormNotesList.h"
 #include "common/Audio.h"
+#include "common/AudioWarnings.h"
+#include "common/HostProtocol.h"
 #include "common/MessageHook.h"
 #include "common/MessageRegistry.h"
 #include "common/MessageWindow.h"
@@ -87,14 +89,13 @@ QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption)
 
 TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(TrayStrings::ApplicationTitle);
+    setWindowTitle(HostProtocol::HostWindowCaption);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(SplashWidth, SplashHeight);
     CreateControls();
     CreatePopupMenu();
     m_versionUpdate = new TVersionUpdate(this);
-    m_messageWindow =
-        new MessageWindow(TrayStrings::MainWindowClassName, TrayStrings::ApplicationTitle, this);
+    m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     FormCreate();
     CenterOnScreen();
 }
@@ -175,9 +176,9 @@ void TFormSplash::FormCreate()
     // the message numbers and the hook the host would be of no use at all.
     RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
 
-    Msg_Settings = RegisterMessageName(QStringLiteral("PindraSettings"));
-    Msg_IncCount = RegisterMessageName(QStringLiteral("PindraIncCount"));
-    Msg_DecCount = RegisterMessageName(QStringLiteral("PindraDecCount"));
+    Msg_Settings = RegisterMessageName(HostProtocol::SettingsMessage);
+    Msg_IncCount = RegisterMessageName(HostProtocol::IncCountMessage);
+    Msg_DecCount = RegisterMessageName(HostProtocol::DecCountMessage);
     SetApplicationMessageHook(
         [this](PostedMessage &msg, bool &handled) { ApplicationEvents1Message(msg, handled); });
 
@@ -215,7 +216,7 @@ void TFormSplash::UpdateLogoPicture()
 void TFormSplash::CheckAudioVersion()
 {
     if ((BASS_GetVersion() >> 16) != 0x0204)
-        MessageBox::warning(this, TrayStrings::AudioVersionError);
+        MessageBox::warning(this, AudioWarnings::VersionError);
 }
 
 void TFormSplash::AdjustTrayIcon(const QString &sTip, TrayIconAction Action)
@@ -351,7 +352,7 @@ void TFormSplash::BASSInitialize()
         m_audioInitialized = true;
         return;
     }
-    MessageBox::warning(this, TrayStrings::AudioInitError);
+    MessageBox::warning(this, AudioWarnings::InitError);
 }
 
 void TFormSplash::keyPressEvent(QKeyEvent *event)

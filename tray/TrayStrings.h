@@ -6,9 +6,6 @@
 namespace TrayStrings {
 
 inline const QString ApplicationTitle = QStringLiteral("Pindra Tray Application");
-inline const QString MainWindowClassName = QStringLiteral("TFormSplash");
 inline const QString TrayTip = QStringLiteral("Click to note something!");
-inline const QString AudioVersionError = QStringLiteral("Error loading bass.dll version 2.4.");
-inline const QString AudioInitError = QStringLiteral("Error initializing bass.dll version 2.4.");
 
 } // namespace TrayStrings
