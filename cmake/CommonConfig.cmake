@@ -14,22 +14,23 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 
 add_compile_options(-Wall -Wextra)
 
+# Rebuilds in fresh clones and work trees reuse what was compiled before.
+find_program(PINDRA_CCACHE ccache)
+if(PINDRA_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${PINDRA_CCACHE}")
+endif()
+
 if(PINDRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# pindra_add_library(name [QT Core Gui ...] [LIBS ...] [DIRS subdir ...])
-# Builds a static library from every source file of the calling folder (and the listed subfolders).
+# pindra_add_library(name SOURCES file... [LIBS lib...])
+# Builds a static library from the listed sources of the calling folder; the project root is on
+# its include path, so headers are named from there ("common/settings/IniFile.h").
 function(pindra_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;DIRS" ${ARGN})
-  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
-  foreach(dir IN LISTS ARG_DIRS)
-    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
-  endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(${name} STATIC ${sources})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()

@@ -1,10 +1,12 @@
 #include "note/CustomNoteFormat.h"
 
-#include "common/ColorRef.h"
-#include "common/IniFile.h"
+#include "common/settings/ColorRef.h"
+#include "common/settings/IniFile.h"
 
 #include <algorithm>
 #include <limits>
+
+using namespace pindra;
 
 namespace {
 

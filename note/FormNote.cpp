@@ -1,7 +1,7 @@
 #include "note/FormNote.h"
 
-#include "common/Clock.h"
-#include "common/Paths.h"
+#include "common/system/Clock.h"
+#include "common/paths/Paths.h"
 #include "common/gui/ErrorReport.h"
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+
+using namespace pindra;
 
 namespace {
 constexpr int hintDisplayMilliseconds = 10000;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PostedMessage.h"
+#include "common/messages/PostedMessage.h"
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
 #include "note/NoteIcons.h"
@@ -9,7 +9,9 @@
 #include <QWidget>
 
 class AgeSlider;
+namespace pindra {
 class MessageWindow;
+}
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -45,7 +47,7 @@ public:
     QTimer *Timer1s = nullptr;
     QTimer *Timer10ms = nullptr;
     // Makes this window findable by class "TFormNote" and caption "FormNote".
-    MessageWindow *NoteMessageWindow = nullptr;
+    pindra::MessageWindow *NoteMessageWindow = nullptr;
 
     // The context menu of the whole window, the text box included.
     QMenu *PopupMenu = nullptr;
@@ -110,7 +112,7 @@ public slots:
     void Paste1Click();
     void SelectAll1Click();
     // Messages posted to the note's window; only the new-note message is handled.
-    void NoteMessageReceived(const PostedMessage &message);
+    void NoteMessageReceived(const pindra::PostedMessage &message);
 
 signals:
     // MenuExitClick asks the program to end; the program quits its event loop on this.

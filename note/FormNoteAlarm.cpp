@@ -7,6 +7,8 @@
 
 #include <QToolButton>
 
+using namespace pindra;
+
 void TFormNote::ToolButtonAlertClick()
 {
     // The click has toggled alarm mode already.

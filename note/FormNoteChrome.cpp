@@ -8,6 +8,8 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+using namespace pindra;
+
 namespace {
 
 QColor ButtonFaceColor()

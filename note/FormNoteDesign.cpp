@@ -1,6 +1,6 @@
 // The note window's components and their design-time settings.
-#include "common/ColorRef.h"
-#include "common/MessageWindow.h"
+#include "common/settings/ColorRef.h"
+#include "common/messages/MessageWindow.h"
 #include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FrameDragHandler.h"
@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+using namespace pindra;
 
 namespace {
 

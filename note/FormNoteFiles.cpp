@@ -1,9 +1,9 @@
 // The note's text and parameters files.
-#include "common/Clock.h"
-#include "common/ColorRef.h"
-#include "common/IniFile.h"
-#include "common/Paths.h"
-#include "common/TextFile.h"
+#include "common/system/Clock.h"
+#include "common/settings/ColorRef.h"
+#include "common/settings/IniFile.h"
+#include "common/paths/Paths.h"
+#include "common/text/TextFile.h"
 #include "common/gui/ErrorReport.h"
 #include "note/FormNote.h"
 #include "note/NoteFileNames.h"
@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <stdexcept>
+
+using namespace pindra;
 
 namespace {
 

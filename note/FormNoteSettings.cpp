@@ -1,6 +1,6 @@
 // The note window's geometry and default type, kept in Pindra.ini between notes.
-#include "common/IniFile.h"
-#include "common/Paths.h"
+#include "common/settings/IniFile.h"
+#include "common/paths/Paths.h"
 #include "note/FormNote.h"
 #include "note/TrayHostLink.h"
 
@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "note/FormTimer.h"
 
-#include "common/Clock.h"
+#include "common/system/Clock.h"
 #include "note/NoteIcons.h"
 #include "note/SpinEdit.h"
 
@@ -12,6 +12,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
+
+using namespace pindra;
 
 TFormTimer *FormTimer = nullptr;
 

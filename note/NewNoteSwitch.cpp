@@ -1,8 +1,10 @@
 #include "note/NewNoteSwitch.h"
 
-#include "common/ProcessLauncher.h"
+#include "common/system/ProcessLauncher.h"
 
 #include <QCoreApplication>
+
+using namespace pindra;
 
 bool NewNoteToggle = true;
 

@@ -1,12 +1,14 @@
 #include "note/NoteAlarm.h"
 
-#include "common/AudioWarnings.h"
-#include "common/IniFile.h"
-#include "common/Paths.h"
+#include "common/audio/AudioWarnings.h"
+#include "common/settings/IniFile.h"
+#include "common/paths/Paths.h"
 #include "common/gui/Beep.h"
 #include "common/gui/MessageBox.h"
 
 #include <QFileInfo>
+
+using namespace pindra;
 
 bool AudioReady = false;
 bool AudioUnavailable = false;

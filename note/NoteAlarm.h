@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Audio.h"
+#include "common/audio/Audio.h"
 
 class QWidget;
 
@@ -11,10 +11,10 @@ extern bool AudioReady;
 // no further attempt.
 extern bool AudioUnavailable;
 // The stream of the alarm sound last started (0 before the first).
-extern HSTREAM AlarmStream;
+extern pindra::HSTREAM AlarmStream;
 
 // Warns, after the box is closed marks audio unavailable, unless version is 2.4.
-void CheckAudioVersion(QWidget *parent, DWORD version = BASS_GetVersion());
+void CheckAudioVersion(QWidget *parent, pindra::DWORD version = pindra::BASS_GetVersion());
 // Opens the audio output unless audio is unavailable; a failure is reported once, and the state
 // changes only after its box is closed.
 void BASSInitialize(QWidget *parent);

@@ -1,6 +1,6 @@
 #include "note/NoteFileClaim.h"
 
-#include "common/RuntimeFolder.h"
+#include "common/messages/RuntimeFolder.h"
 #include "note/NoteFileNames.h"
 
 #include <QCryptographicHash>
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "note/NoteProgram.h"
 
-#include "common/ShutdownSignals.h"
+#include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
 #include "note/TrayHostLink.h"
 
 #include <QApplication>
+
+using namespace pindra;
 
 int RunNoteProgram(int argc, char *argv[])
 {

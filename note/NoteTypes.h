@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ColorRef.h"
+#include "common/settings/ColorRef.h"
 
 // The note types, numbered as Pindra.ini stores them under DefaultNoteType.
 enum class NoteType { Yellow = 1, Green = 2, Red = 3, Custom = 4 };
@@ -8,7 +8,7 @@ enum class NoteType { Yellow = 1, Green = 2, Red = 3, Custom = 4 };
 // A type with a fixed look: black "Verdana" text on its paper colour, and its lifetime.
 struct StandardNoteType
 {
-    ColorRef paper;
+    pindra::ColorRef paper;
     int lifetimeSeconds;
 };
 

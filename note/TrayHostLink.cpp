@@ -1,13 +1,15 @@
 #include "note/TrayHostLink.h"
 
-#include "common/HostProtocol.h"
-#include "common/IniFile.h"
-#include "common/MessagePost.h"
-#include "common/MessageRegistry.h"
-#include "common/Paths.h"
+#include "common/messages/HostProtocol.h"
+#include "common/settings/IniFile.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/paths/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
+
+using namespace pindra;
 
 NoteMessageNumbers RegisteredMessages;
 WindowHandle TrayHostWindow;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/PostedMessage.h"
-#include "common/WindowHandle.h"
+#include "common/messages/PostedMessage.h"
+#include "common/messages/WindowHandle.h"
 
 #include <chrono>
 #include <functional>
@@ -11,14 +11,14 @@
 // The registered numbers of the three messages shared with the tray host.
 struct NoteMessageNumbers
 {
-    MessageNumber settings = 0;
-    MessageNumber incCount = 0;
-    MessageNumber decCount = 0;
+    pindra::MessageNumber settings = 0;
+    pindra::MessageNumber incCount = 0;
+    pindra::MessageNumber decCount = 0;
 };
 extern NoteMessageNumbers RegisteredMessages;
 
 // The tray host's main window, looked up once at program start; null when no host was running.
-extern WindowHandle TrayHostWindow;
+extern pindra::WindowHandle TrayHostWindow;
 
 // Registers "PindraSettings", "PindraIncCount" and "PindraDecCount", in that order.
 void RegisterNoteMessages();
@@ -27,7 +27,7 @@ void RegisterNoteMessages();
 void FindTrayHostWindow();
 
 // Posting to a null handle or to a host that has ended does nothing.
-void PostToTrayHost(MessageNumber msg, qint64 wParam, qint64 lParam);
+void PostToTrayHost(pindra::MessageNumber msg, qint64 wParam, qint64 lParam);
 
 // [NoteCount] Current of the shared settings file, 0 when missing.
 int ReadNoteCount();

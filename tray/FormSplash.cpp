@@ -1,14 +1,14 @@
 #include "tray/FormSplash.h"
 
 #include "browser/FormNotesList.h"
-#include "common/Audio.h"
-#include "common/AudioWarnings.h"
-#include "common/HostProtocol.h"
-#include "common/MessageHook.h"
-#include "common/MessageRegistry.h"
-#include "common/MessageWindow.h"
-#include "common/Paths.h"
-#include "common/ProcessLauncher.h"
+#include "common/audio/Audio.h"
+#include "common/audio/AudioWarnings.h"
+#include "common/messages/HostProtocol.h"
+#include "common/messages/MessageHook.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/messages/MessageWindow.h"
+#include "common/paths/Paths.h"
+#include "common/system/ProcessLauncher.h"
 #include "common/gui/ErrorReport.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
@@ -34,6 +34,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
+
+using namespace pindra;
 
 namespace {
 

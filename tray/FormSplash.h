@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PostedMessage.h"
+#include "common/messages/PostedMessage.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -8,7 +8,9 @@
 #include <memory>
 
 class LinkLabel;
+namespace pindra {
 class MessageWindow;
+}
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -31,7 +33,7 @@ public:
 
     void AdjustTrayIcon(const QString &sTip, TrayIconAction Action);
     void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    void ApplicationEvents1Message(PostedMessage &Msg, bool &Handled);
+    void ApplicationEvents1Message(pindra::PostedMessage &Msg, bool &Handled);
 
     void TimerTimer();
     void GiveNewNote();
@@ -80,14 +82,14 @@ private:
     QMenu *m_popupMenuTray = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     TVersionUpdate *m_versionUpdate = nullptr;
-    MessageWindow *m_messageWindow = nullptr;
+    pindra::MessageWindow *m_messageWindow = nullptr;
 
     std::unique_ptr<TFormSettings> m_formSettings;
     QPointer<TFormNotesList> m_formNotesList;
 
-    MessageNumber Msg_Settings = 0;
-    MessageNumber Msg_IncCount = 0;
-    MessageNumber Msg_DecCount = 0;
+    pindra::MessageNumber Msg_Settings = 0;
+    pindra::MessageNumber Msg_IncCount = 0;
+    pindra::MessageNumber Msg_DecCount = 0;
 
     bool m_settingsFileExisted = false;
     bool m_audioInitialized = false;

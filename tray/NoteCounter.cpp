@@ -1,9 +1,11 @@
 #include "tray/NoteCounter.h"
 
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 
 #include <algorithm>
 #include <limits>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "tray/TrayProgram.h"
 
-#include "common/ShutdownSignals.h"
+#include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
 #include <QApplication>
+
+using namespace pindra;
 
 int RunTrayHost(int argc, char *argv[])
 {

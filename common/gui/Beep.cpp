@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace pindra {
+
 namespace {
 std::function<void()> &testBeep()
 {
@@ -22,3 +24,5 @@ void SetBeepForTests(std::function<void()> beep)
 {
     testBeep() = std::move(beep);
 }
+
+} // namespace pindra

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace pindra {
+
 // Shows an error that escaped an event handler in a warning box; the program goes on.
 void ShowErrorMessage(QWidget *parent, const std::exception &error);
 
@@ -17,3 +19,5 @@ template <typename Work> void RunReportingErrors(QWidget *parent, Work &&work)
         ShowErrorMessage(parent, error);
     }
 }
+
+} // namespace pindra

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace pindra {
+
 namespace {
 bool testMode = false;
 QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
@@ -64,3 +66,5 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, QMessageBox::Icon 
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
+
+} // namespace pindra

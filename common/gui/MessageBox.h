@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+namespace pindra {
+
 // Modal message boxes for both programs. Text is always shown as plain text, since much
 // of what we show (paths, error reasons) comes from outside.
 //
@@ -37,3 +39,5 @@ private:
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton);
 };
+
+} // namespace pindra

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace pindra {
+
 namespace {
 std::function<bool(const QUrl &)> &testOpener()
 {
@@ -21,3 +23,5 @@ void SetUrlOpenerForTests(std::function<bool(const QUrl &)> opener)
 {
     testOpener() = std::move(opener);
 }
+
+} // namespace pindra

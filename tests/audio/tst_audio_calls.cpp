@@ -1,4 +1,4 @@
-#include "common/Audio.h"
+#include "common/audio/Audio.h"
 #include "tests/support/WavFixture.h"
 
 #include <QDir>
@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <thread>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "common/Audio.h"
+#include "common/audio/Audio.h"
 #include "tests/support/WavFixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
+
+using namespace pindra;
 
 // A process loads the mixer library at most once, so this test runs in a process of its own.
 namespace {

@@ -1,4 +1,4 @@
-#include "common/Audio.h"
+#include "common/audio/Audio.h"
 #include "tests/support/WavFixture.h"
 
 #include <QFile>
@@ -6,6 +6,8 @@
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
+
+using namespace pindra;
 
 // Plays through SDL's disk driver, which writes the mixed output to a file in real time, and
 // reads back what was heard.

@@ -1,6 +1,8 @@
-#include "common/AudioStreamTable.h"
+#include "common/audio/AudioStreamTable.h"
 
 #include <QTest>
+
+using namespace pindra;
 
 namespace {
 

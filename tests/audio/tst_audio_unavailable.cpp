@@ -1,11 +1,13 @@
-#include "common/Audio.h"
-#include "common/SdlMixerLibrary.h"
+#include "common/audio/Audio.h"
+#include "common/audio/SdlMixerLibrary.h"
 #include "tests/support/WavFixture.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
+
+using namespace pindra;
 
 // A machine without the mixer library: the output never opens, so callers fall back to their
 // warning or beep, and no other call may touch the missing library. A process tries to load the

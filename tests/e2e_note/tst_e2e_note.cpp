@@ -1,7 +1,7 @@
 // A real note on a private X display: typed text reaches its files, the window is fully opaque,
 // the close button ends it at once, its geometry and type are kept for the next note, its own
 // surface moves and resizes it, and in alarm mode it sounds until it is trashed.
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/support/WavFixture.h"
 
@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+
+using namespace pindra;
 
 using WindowQuery = E2eSession::WindowQuery;
 

@@ -6,13 +6,15 @@
 // list all have captions; the menu is not open then): `xdotool search --all --onlyvisible
 // --pid <host> --name '^$'`. Its geometry is reported on the root window, so a click at its
 // centre reaches the icon.
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ProcessTable.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
+
+using namespace pindra;
 
 using WindowId = E2eSession::WindowId;
 using WindowQuery = E2eSession::WindowQuery;

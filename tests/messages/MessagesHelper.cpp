@@ -4,16 +4,18 @@
 //                                    "listening", then "hook M W L" / "received M W L" per message;
 //                                    the hook marks message number HANDLED as handled
 //   post CLASS CAPTION MSG W L       find the window, post to it, print "found F posted P"
-#include "common/MessageHook.h"
-#include "common/MessagePost.h"
-#include "common/MessageRegistry.h"
-#include "common/MessageWindow.h"
+#include "common/messages/MessageHook.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/messages/MessageWindow.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <cstdio>
 #include <unistd.h>
+
+using namespace pindra;
 
 namespace {
 

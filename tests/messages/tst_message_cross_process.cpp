@@ -1,12 +1,14 @@
 // Messages between two real processes: the test and the messages helper.
 #include "HelperProcess.h"
-#include "common/MessageHook.h"
-#include "common/MessagePost.h"
-#include "common/MessageWindow.h"
+#include "common/messages/MessageHook.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageWindow.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace pindra;
 
 namespace {
 

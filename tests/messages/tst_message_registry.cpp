@@ -2,8 +2,8 @@
 // same name, and two names must never share one, whatever the registry file holds.
 #include "EnvironmentOverride.h"
 #include "HelperProcess.h"
-#include "common/MessageRegistry.h"
-#include "common/RuntimeFolder.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/messages/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QTest>
 #include <algorithm>
 #include <unistd.h>
+
+using namespace pindra;
 
 class MessageRegistryTest : public QObject
 {

@@ -2,12 +2,12 @@
 // careless or hostile peer might leave in the folder or send to the socket.
 #include "EnvironmentOverride.h"
 #include "RawDatagram.h"
-#include "common/MessageDatagram.h"
-#include "common/MessageHook.h"
-#include "common/MessagePost.h"
-#include "common/MessageWindow.h"
-#include "common/RuntimeFolder.h"
-#include "common/WindowSocketName.h"
+#include "common/messages/MessageDatagram.h"
+#include "common/messages/MessageHook.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageWindow.h"
+#include "common/messages/RuntimeFolder.h"
+#include "common/messages/WindowSocketName.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace pindra;
 
 namespace {
 

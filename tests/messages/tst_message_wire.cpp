@@ -1,9 +1,11 @@
 // The datagram format and the socket file names: what two processes must agree on byte for byte.
-#include "common/MessageDatagram.h"
-#include "common/WindowSocketName.h"
+#include "common/messages/MessageDatagram.h"
+#include "common/messages/WindowSocketName.h"
 
 #include <QTest>
 #include <limits>
+
+using namespace pindra;
 
 class MessageWireTest : public QObject
 {

@@ -1,7 +1,7 @@
 // Where the programs meet: the session's runtime folder, or a private fallback that nobody else
 // may have prepared for us.
 #include "EnvironmentOverride.h"
-#include "common/RuntimeFolder.h"
+#include "common/messages/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "common/Clock.h"
+#include "common/system/Clock.h"
+
+namespace pindra {
 
 // A clock that stands still until the test moves it. Installed while it exists.
 class MockClock : public Clock
@@ -19,3 +21,5 @@ protected:
 private:
     QDateTime m_now;
 };
+
+} // namespace pindra

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared set-up for the note window tests: clean settings and notes folders, message boxes off.
-#include "common/IniFile.h"
-#include "common/Paths.h"
+#include "common/settings/IniFile.h"
+#include "common/paths/Paths.h"
 #include "common/gui/MessageBox.h"
 #include "note/FormNote.h"
 
@@ -13,6 +13,8 @@
 #include <memory>
 
 namespace note_test {
+
+using namespace pindra;
 
 inline const QString configuration = QStringLiteral("Configuration");
 

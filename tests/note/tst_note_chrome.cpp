@@ -1,9 +1,9 @@
 // The note window's own frame, its check when shown, the new-note message, its popup menu and
 // the text box's select-all key, on the real window.
 #include "NoteFixture.h"
-#include "common/MessagePost.h"
-#include "common/MessageWindow.h"
-#include "common/ProcessLauncher.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageWindow.h"
+#include "common/system/ProcessLauncher.h"
 #include "note/AgeSlider.h"
 #include "note/NewNoteSwitch.h"
 #include "note/NoteFileNames.h"
@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+using namespace pindra;
 
 using namespace note_test;
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace pindra;
+
 using namespace note_test;
 
 class TestNoteFiles : public QObject

@@ -1,14 +1,16 @@
 // The note and the tray host: the note counts itself in and out, staggers below the notes already
 // open, and works on when the host is gone.
 #include "NoteFixture.h"
-#include "common/MessageRegistry.h"
-#include "common/MessageWindow.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/messages/MessageWindow.h"
 #include "note/TrayHostLink.h"
 
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
+
+using namespace pindra;
 
 using namespace note_test;
 

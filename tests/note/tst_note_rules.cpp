@@ -1,5 +1,5 @@
 // The note's pure rules: the age slider, the transparency, the remaining time, names and colours.
-#include "common/ColorRef.h"
+#include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/FormNote.h"
@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+using namespace pindra;
 
 class TestNoteRules : public QObject
 {

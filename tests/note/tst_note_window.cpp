@@ -1,6 +1,6 @@
 // The note window: its types, its clock and transparency, the ways it ends, and its settings.
 #include "NoteFixture.h"
-#include "common/ColorRef.h"
+#include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 
 #include <QGuiApplication>
@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+
+using namespace pindra;
 
 using namespace note_test;
 

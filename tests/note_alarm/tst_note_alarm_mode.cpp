@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <optional>
 
+using namespace pindra;
+
 using namespace note_test;
 
 namespace {

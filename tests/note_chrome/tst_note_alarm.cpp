@@ -1,5 +1,5 @@
-#include "common/IniFile.h"
-#include "common/Paths.h"
+#include "common/settings/IniFile.h"
+#include "common/paths/Paths.h"
 #include "common/gui/Beep.h"
 #include "common/gui/MessageBox.h"
 #include "note/NoteAlarm.h"
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace pindra;
 
 namespace {
 

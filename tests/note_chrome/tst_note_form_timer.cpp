@@ -10,6 +10,8 @@
 #include <QTest>
 #include <memory>
 
+using namespace pindra;
+
 // The dialog on a note that records what the dialog asked of it, at a clock the test sets.
 class TimerFixture
 {

@@ -1,7 +1,9 @@
-#include "common/ProcessLauncher.h"
+#include "common/system/ProcessLauncher.h"
 #include "note/NewNoteSwitch.h"
 
 #include <QTest>
+
+using namespace pindra;
 
 class TestNewNoteSwitch : public QObject
 {

@@ -1,10 +1,12 @@
-#include "common/Paths.h"
+#include "common/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace pindra;
 
 // Points the configuration and documents folders into a private temporary folder, whatever the
 // environment the test was started in.

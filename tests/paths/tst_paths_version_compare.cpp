@@ -1,7 +1,9 @@
-#include "common/SplitText.h"
-#include "common/VersionCompare.h"
+#include "common/text/SplitText.h"
+#include "common/paths/VersionCompare.h"
 
 #include <QTest>
+
+using namespace pindra;
 
 class TestVersionCompare : public QObject
 {

@@ -1,5 +1,5 @@
 #include "ElfFixture.h"
-#include "common/VersionInfo.h"
+#include "common/paths/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +10,8 @@
 #include <QTest>
 #include <elf.h>
 #include <sys/stat.h>
+
+using namespace pindra;
 
 namespace {
 const QString unknownVersion = QStringLiteral("Unknown version");

@@ -1,10 +1,12 @@
 // Writes the keys <prefix>0 .. <prefix><count-1> of section [Keys] one by one, each with its number
 // as value. Exit code 0 when every write succeeded.
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+
+using namespace pindra;
 
 int main(int argc, char *argv[])
 {

@@ -1,8 +1,10 @@
-#include "common/DayCount.h"
+#include "common/settings/DayCount.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
+
+using namespace pindra;
 
 class TestSettingsDayCount : public QObject
 {

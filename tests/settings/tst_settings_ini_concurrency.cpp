@@ -1,4 +1,4 @@
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +7,8 @@
 #include <QTest>
 #include <memory>
 #include <vector>
+
+using namespace pindra;
 
 // Two processes write different keys of one file at the same time while this process keeps reading
 // it: no key may get lost, and no read may see a file cut short.

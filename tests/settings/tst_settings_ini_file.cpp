@@ -1,4 +1,4 @@
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace pindra;
 
 namespace {
 enum class Kind { Integer, Bool, String, Float };

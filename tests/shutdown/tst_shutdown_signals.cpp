@@ -1,9 +1,11 @@
 // Termination signals reach the event loop as a Qt signal instead of killing the program.
-#include "common/ShutdownSignals.h"
+#include "common/system/ShutdownSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
+
+using namespace pindra;
 
 class TestShutdownSignals : public QObject
 {

@@ -1,4 +1,4 @@
-#include "common/TextFile.h"
+#include "common/text/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace pindra;
 
 class TestTextFile : public QObject
 {

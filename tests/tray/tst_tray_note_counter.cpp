@@ -1,10 +1,12 @@
 // The note counter's arithmetic on the settings file.
-#include "common/IniFile.h"
+#include "common/settings/IniFile.h"
 #include "tray/NoteCounter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace pindra;
 
 class TestNoteCounter : public QObject
 {

@@ -1,12 +1,12 @@
 // The tray host's main window: start-up, the splash's end, the icon, the menu, the about box
 // and the messages from the notes.
 #include "browser/FormNotesList.h"
-#include "common/IniFile.h"
-#include "common/MessageHook.h"
-#include "common/MessagePost.h"
-#include "common/MessageRegistry.h"
-#include "common/Paths.h"
-#include "common/ProcessLauncher.h"
+#include "common/settings/IniFile.h"
+#include "common/messages/MessageHook.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/paths/Paths.h"
+#include "common/system/ProcessLauncher.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
 #include "tray/BlockingWait.h"
@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+using namespace pindra;
 
 namespace {
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace pindra {
+
+// What the note program and the tray host must agree on to find each other and talk:
+// the host's window identity and the names of the registered messages.
+namespace HostProtocol {
+
+inline const QString HostWindowClass = QStringLiteral("TFormSplash");
+inline const QString HostWindowCaption = QStringLiteral("Pindra Tray Application");
+
+inline const QString SettingsMessage = QStringLiteral("PindraSettings");
+inline const QString IncCountMessage = QStringLiteral("PindraIncCount");
+inline const QString DecCountMessage = QStringLiteral("PindraDecCount");
+
+} // namespace HostProtocol
+
+} // namespace pindra

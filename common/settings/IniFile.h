@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/settings/DayCount.h"
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace pindra {
+
+// A write to a settings file that the system refused.
+class IniWriteError : public std::runtime_error
+{
+public:
+    explicit IniWriteError(const QString &path); // what() is "Unable to write to <full path>"
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// A settings file in the private-profile style, opened for one burst of accesses. Nothing is cached:
+// every read looks at the file as it is now, and every write reaches the disk before it returns.
+// Writes lock out other writers and replace the file as a whole, so concurrent writers of different
+// keys keep each other's keys and a reader never sees half a file. Readers get their default for
+// anything missing or unreadable; a file larger than a few MiB counts as unreadable.
+class IniFile
+{
+public:
+    explicit IniFile(const QString &fileName);
+    // Floats use the decimal separator of numberLocale instead of the user's.
+    IniFile(const QString &fileName, const QLocale &numberLocale);
+
+    QString FileName() const { return m_fileName; }
+
+    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
+
+    // Each throws IniWriteError when the system refuses the write, and std::invalid_argument for a
+    // section or key name that cannot be stored (empty, with line breaks or blanks around it, a
+    // section with "]", a key with "=").
+    void WriteInteger(const QString &section, const QString &key, int value);
+    void WriteBool(const QString &section, const QString &key, bool value);
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteFloat(const QString &section, const QString &key, double value);
+
+private:
+    std::optional<QString> readValue(const QString &section, const QString &key) const;
+    void writeValue(const QString &section, const QString &key, const QString &storedValue);
+
+    QString m_fileName;
+    QLocale m_numberLocale;
+};
+
+} // namespace pindra
