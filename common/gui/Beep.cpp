@@ -4,25 +4,15 @@
 
 namespace pindra {
 
-namespace {
-std::function<void()> &testBeep()
-{
-    static std::function<void()> beep;
-    return beep;
-}
-} // namespace
-
 void DefaultBeep()
 {
-    if (testBeep())
-        testBeep()();
-    else
-        QApplication::beep();
+    BeepSeam()();
 }
 
-void SetBeepForTests(std::function<void()> beep)
+Seam<void()> &BeepSeam()
 {
-    testBeep() = std::move(beep);
+    static Seam<void()> seam([] { QApplication::beep(); });
+    return seam;
 }
 
 } // namespace pindra

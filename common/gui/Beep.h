@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "common/system/Seam.h"
 
 namespace pindra {
 
-// The desktop's default beep. Tests replace it with an observer; an empty function restores it.
+// The desktop's default beep.
 void DefaultBeep();
-void SetBeepForTests(std::function<void()> beep);
+Seam<void()> &BeepSeam();
 
 } // namespace pindra

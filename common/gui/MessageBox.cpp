@@ -5,7 +5,6 @@
 namespace pindra {
 
 namespace {
-bool testMode = false;
 QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
 QList<MessageBox::Shown> shown;
 } // namespace
@@ -33,7 +32,16 @@ QMessageBox::StandardButton MessageBox::question(QWidget *parent, const QString 
 
 void MessageBox::setTestMode(bool on)
 {
-    testMode = on;
+    if (!on) {
+        MessageBoxSeam().restore();
+        return;
+    }
+    MessageBoxSeam().replace([](const MessageBoxRequest &request) {
+        shown.append({request.icon, request.text});
+        const auto answer = nextAnswer != QMessageBox::NoButton ? nextAnswer : request.defaultButton;
+        nextAnswer = QMessageBox::NoButton;
+        return answer;
+    });
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
@@ -55,16 +63,19 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, QMessageBox::Icon 
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
-    if (testMode) {
-        shown.append({icon, text});
-        const auto answer = nextAnswer != QMessageBox::NoButton ? nextAnswer : defaultButton;
-        nextAnswer = QMessageBox::NoButton;
-        return answer;
-    }
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return MessageBoxSeam()({parent, icon, text, buttons, defaultButton});
+}
+
+Seam<MessageBoxAnswer> &MessageBoxSeam()
+{
+    static Seam<MessageBoxAnswer> seam([](const MessageBoxRequest &request) {
+        QMessageBox box(request.icon, QGuiApplication::applicationDisplayName(), request.text, request.buttons,
+                        request.parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(request.defaultButton);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    });
+    return seam;
 }
 
 } // namespace pindra

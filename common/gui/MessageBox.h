@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/system/Seam.h"
+
 #include <QMessageBox>
 #include <QStringList>
 
@@ -8,8 +10,20 @@ namespace pindra {
 // Modal message boxes for both programs. Text is always shown as plain text, since much
 // of what we show (paths, error reasons) comes from outside.
 //
-// Tests switch the boxes off: while test mode is on no box is shown; each call is recorded
-// and answered with the next answer set (or the box's default button).
+// Every box goes through one seam. Tests either replace it, or switch on test mode, which
+// replaces it with a recorder: no box is shown, each call is recorded and answered with the next
+// answer set (or the box's default button).
+struct MessageBoxRequest
+{
+    QWidget *parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+using MessageBoxAnswer = QMessageBox::StandardButton(const MessageBoxRequest &request);
+Seam<MessageBoxAnswer> &MessageBoxSeam();
+
 class MessageBox
 {
 public:

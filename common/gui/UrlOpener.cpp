@@ -4,24 +4,15 @@
 
 namespace pindra {
 
-namespace {
-std::function<bool(const QUrl &)> &testOpener()
-{
-    static std::function<bool(const QUrl &)> opener;
-    return opener;
-}
-} // namespace
-
 bool OpenUrl(const QUrl &url)
 {
-    if (testOpener())
-        return testOpener()(url);
-    return QDesktopServices::openUrl(url);
+    return UrlOpenerSeam()(url);
 }
 
-void SetUrlOpenerForTests(std::function<bool(const QUrl &)> opener)
+Seam<bool(const QUrl &)> &UrlOpenerSeam()
 {
-    testOpener() = std::move(opener);
+    static Seam<bool(const QUrl &)> seam([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    return seam;
 }
 
 } // namespace pindra

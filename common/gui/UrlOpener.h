@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QUrl>
+#include "common/system/Seam.h"
 
-#include <functional>
+#include <QUrl>
 
 namespace pindra {
 
 // Opens a web address or a mail link with the desktop's handler.
 bool OpenUrl(const QUrl &url);
-void SetUrlOpenerForTests(std::function<bool(const QUrl &)> opener);
+Seam<bool(const QUrl &)> &UrlOpenerSeam();
 
 } // namespace pindra

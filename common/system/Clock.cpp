@@ -1,38 +1,47 @@
 #include "common/system/Clock.h"
 
+#include <ctime>
+
 namespace pindra {
 
 namespace {
-Clock systemClock;
-Clock *installedClock = nullptr;
+
+qint64 BootClockMSecs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 } // namespace
 
 QDateTime Clock::currentDateTime()
 {
-    return instance().currentDateTimeImpl();
+    if (!wallClockSeam().isReplaced())
+        return QDateTime::currentDateTime();
+    return QDateTime::fromMSecsSinceEpoch(wallClockSeam()());
 }
 
 qint64 Clock::currentMSecsSinceEpoch()
 {
-    // The system clock answers without converting to local time, which looks up the time zone.
-    if (!installedClock)
-        return QDateTime::currentMSecsSinceEpoch();
-    return installedClock->currentDateTimeImpl().toMSecsSinceEpoch();
+    return wallClockSeam()();
 }
 
-QDateTime Clock::currentDateTimeImpl() const
+qint64 Clock::elapsedMSecs()
 {
-    return QDateTime::currentDateTime();
+    return bootClockSeam()();
 }
 
-void Clock::setInstance(Clock *clock)
+Seam<qint64()> &Clock::wallClockSeam()
 {
-    installedClock = clock;
+    static Seam<qint64()> seam([] { return QDateTime::currentMSecsSinceEpoch(); });
+    return seam;
 }
 
-Clock &Clock::instance()
+Seam<qint64()> &Clock::bootClockSeam()
 {
-    return installedClock ? *installedClock : systemClock;
+    static Seam<qint64()> seam(BootClockMSecs);
+    return seam;
 }
 
 } // namespace pindra

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "common/system/Seam.h"
+
 #include <QDateTime>
 
 namespace pindra {
 
-// The one source of "now" for the programs, so that tests can set the time.
-class Clock
-{
-public:
-    virtual ~Clock() = default;
+// The programs' two clocks, each behind a seam so that tests can set the time.
+//
+// The wall clock names dates and times (note file names, the set-timer dialog). It can jump when
+// the user or NTP sets it, so it never measures how long something took: the boot clock
+// (CLOCK_BOOTTIME) does that. It keeps running while the machine sleeps and never steps.
+namespace Clock {
 
-    static QDateTime currentDateTime(); // local time
-    static qint64 currentMSecsSinceEpoch();
+QDateTime currentDateTime(); // local time
+qint64 currentMSecsSinceEpoch();
+// Milliseconds since the machine started, suspended time included.
+qint64 elapsedMSecs();
 
-protected:
-    virtual QDateTime currentDateTimeImpl() const;
+Seam<qint64()> &wallClockSeam(); // milliseconds since the epoch
+Seam<qint64()> &bootClockSeam(); // milliseconds since boot
 
-    // Installs a replacement clock; nullptr restores the system clock. Not owned.
-    static void setInstance(Clock *clock);
-
-private:
-    static Clock &instance();
-};
+} // namespace Clock
 
 } // namespace pindra

@@ -4,24 +4,16 @@
 
 namespace pindra {
 
-namespace {
-ProgramStarter &testStarter()
-{
-    static ProgramStarter starter;
-    return starter;
-}
-} // namespace
-
 bool StartProgramDetached(const QString &program, const QStringList &arguments)
 {
-    if (testStarter())
-        return testStarter()(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    return ProgramStarterSeam()(program, arguments);
 }
 
-void SetProgramStarterForTests(ProgramStarter starter)
+Seam<ProgramStarter> &ProgramStarterSeam()
 {
-    testStarter() = std::move(starter);
+    static Seam<ProgramStarter> seam(
+        [](const QString &program, const QStringList &arguments) { return QProcess::startDetached(program, arguments); });
+    return seam;
 }
 
 } // namespace pindra

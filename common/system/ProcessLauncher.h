@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "common/system/Seam.h"
 
-#include <functional>
+#include <QStringList>
 
 namespace pindra {
 
@@ -10,8 +10,7 @@ namespace pindra {
 // The result is the system's answer; callers that must not care may ignore it.
 bool StartProgramDetached(const QString &program, const QStringList &arguments = {});
 
-// Tests replace the start with an observer; an empty function restores real starts.
-using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
-void SetProgramStarterForTests(ProgramStarter starter);
+using ProgramStarter = bool(const QString &program, const QStringList &arguments);
+Seam<ProgramStarter> &ProgramStarterSeam();
 
 } // namespace pindra

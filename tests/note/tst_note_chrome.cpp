@@ -95,7 +95,7 @@ void TestNoteChrome::init()
 
 void TestNoteChrome::cleanup()
 {
-    SetProgramStarterForTests({});
+    ProgramStarterSeam().restore();
     for (QMenu *menu : VisibleMenus())
         menu->hide();
 }
@@ -204,7 +204,7 @@ void TestNoteChrome::newNoteMessagesStartNotes()
     QFETCH(int, notesStarted);
 
     QList<QStringList> starts;
-    SetProgramStarterForTests([&](const QString &program, const QStringList &arguments) {
+    ProgramStarterSeam().replace([&](const QString &program, const QStringList &arguments) {
         starts << (QStringList{program} + arguments);
         return true;
     });

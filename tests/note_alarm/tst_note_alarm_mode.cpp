@@ -42,9 +42,9 @@ class AlarmNote
 public:
     AlarmNote() : clock(startTime)
     {
-        SetBeepForTests([this] { ++beeps; });
+        BeepSeam().replace([this] { ++beeps; });
     }
-    ~AlarmNote() { SetBeepForTests({}); }
+    ~AlarmNote() { BeepSeam().restore(); }
 
     // The countdown's tick after seconds have passed on the clock.
     void tickAfter(qint64 seconds)

@@ -66,7 +66,7 @@ void TestNoteAlarm::initTestCase()
     QVERIFY(WavFixture::writeToneWav(shortSound, 0.25));
     QVERIFY(WavFixture::writeToneWav(longSound, 60));
     MessageBox::setTestMode(true);
-    SetBeepForTests([this] { ++beeps; });
+    BeepSeam().replace([this] { ++beeps; });
 }
 
 void TestNoteAlarm::init()

@@ -17,7 +17,7 @@ private slots:
 
 void TestNewNoteSwitch::cleanup()
 {
-    SetProgramStarterForTests({});
+    ProgramStarterSeam().restore();
     NewNoteToggle = true;
 }
 
@@ -39,7 +39,7 @@ void TestNewNoteSwitch::startsOneNotePerArmedRequest()
     QFETCH(int, starts);
 
     int started = 0;
-    SetProgramStarterForTests([&](const QString &, const QStringList &) {
+    ProgramStarterSeam().replace([&](const QString &, const QStringList &) {
         ++started;
         return true;
     });
@@ -52,7 +52,7 @@ void TestNewNoteSwitch::startsThisProgramWithoutArguments()
 {
     QString program;
     QStringList arguments{QStringLiteral("unset")};
-    SetProgramStarterForTests([&](const QString &p, const QStringList &a) {
+    ProgramStarterSeam().replace([&](const QString &p, const QStringList &a) {
         program = p;
         arguments = a;
         return false; // a failed start is not reported and still disarms the switch

@@ -100,11 +100,11 @@ void TestSplash::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     MessageBox::setTestMode(true);
-    SetProgramStarterForTests([this](const QString &program, const QStringList &arguments) {
+    ProgramStarterSeam().replace([this](const QString &program, const QStringList &arguments) {
         m_starts.append({program, arguments});
         return true;
     });
-    SetUrlOpenerForTests([this](const QUrl &url) {
+    UrlOpenerSeam().replace([this](const QUrl &url) {
         m_openedUrls.append(url);
         return true;
     });
