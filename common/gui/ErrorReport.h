@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/gui/FailureNotice.h"
+
+#include <QString>
 #include <exception>
 #include <utility>
 
@@ -18,6 +21,19 @@ template <typename Work> void RunReportingErrors(QWidget *parent, Work &&work)
     } catch (const std::exception &error) {
         ShowErrorMessage(parent, error);
     }
+}
+
+// The same for work that may fail again and again (a write at every message or key release): the
+// failure is shown once per run of failures, and a success ends the run.
+template <typename Work> void RunReportingErrors(QWidget *parent, FailureNotice &notice, Work &&work)
+{
+    try {
+        std::forward<Work>(work)();
+    } catch (const std::exception &error) {
+        notice.failed(parent, QString::fromUtf8(error.what()));
+        return;
+    }
+    notice.succeeded();
 }
 
 } // namespace pindra

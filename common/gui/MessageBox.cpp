@@ -1,12 +1,16 @@
 #include "common/gui/MessageBox.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QPointer>
 
 namespace pindra {
 
 namespace {
 QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
 QList<MessageBox::Shown> shown;
+bool programEnding = false;
+QList<QPointer<QMessageBox>> openBoxes;
 } // namespace
 
 QMessageBox::StandardButton MessageBox::warning(QWidget *parent, const QString &text,
@@ -28,6 +32,20 @@ QMessageBox::StandardButton MessageBox::question(QWidget *parent, const QString 
                                                  QMessageBox::StandardButton defaultButton)
 {
     return show(parent, QMessageBox::Question, text, buttons, defaultButton);
+}
+
+void MessageBox::setProgramEnding()
+{
+    programEnding = true;
+    for (const QPointer<QMessageBox> &box : std::as_const(openBoxes)) {
+        if (box)
+            box->done(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::Cancel);
+    }
+}
+
+bool MessageBox::isProgramEnding()
+{
+    return programEnding;
 }
 
 void MessageBox::setTestMode(bool on)
@@ -63,6 +81,8 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, QMessageBox::Icon 
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
+    if (programEnding)
+        return defaultButton;
     return MessageBoxSeam()({parent, icon, text, buttons, defaultButton});
 }
 
@@ -73,7 +93,10 @@ Seam<MessageBoxAnswer> &MessageBoxSeam()
                         request.parent);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(request.defaultButton);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        openBoxes.append(QPointer<QMessageBox>(&box));
+        const int answer = box.exec();
+        openBoxes.removeAll(QPointer<QMessageBox>(&box));
+        return static_cast<QMessageBox::StandardButton>(answer);
     });
     return seam;
 }

@@ -43,6 +43,12 @@ public:
                                                                                        QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
 
+    // The program is ending: open boxes close (answered with their default button) and no new box
+    // opens; every later call answers with the default button at once. A box must never hold up
+    // the end of a session or a signal to stop.
+    static void setProgramEnding();
+    static bool isProgramEnding();
+
     static void setTestMode(bool on);
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static QList<Shown> shownInTestMode();
