@@ -3,18 +3,17 @@
 #include "browser/FormNotesList.h"
 #include "common/audio/Audio.h"
 #include "common/audio/AudioWarnings.h"
+#include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
 #include "common/messages/HostProtocol.h"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessageRegistry.h"
 #include "common/messages/MessageWindow.h"
 #include "common/paths/Paths.h"
 #include "common/system/ProcessLauncher.h"
-#include "common/gui/ErrorReport.h"
-#include "common/gui/MessageBox.h"
-#include "common/gui/UrlOpener.h"
 #include "components/VersionUpdate.h"
 #include "tray/AboutInfo.h"
-#include "tray/BlockingWait.h"
 #include "tray/FormSettings.h"
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <chrono>
 
 using namespace pindra;
 
@@ -42,7 +40,7 @@ namespace {
 constexpr int SplashWidth = 400;
 constexpr int SplashHeight = 150;
 constexpr int SplashTimerInterval = 1000;
-constexpr std::chrono::milliseconds SplashPause{2000};
+constexpr int SplashPause = 2000;
 constexpr int FadeStep = 4;
 constexpr int FadeEnd = 6;
 constexpr int TrayTipLength = 63;
@@ -147,6 +145,14 @@ void TFormSplash::CreateControls()
     m_timer->setInterval(SplashTimerInterval);
     connect(m_timer, &QTimer::timeout, this, &TFormSplash::TimerTimer);
     m_timer->start();
+
+    // The splash stays up for this pause after the first tick; the icon and the notes' messages
+    // are served meanwhile.
+    m_timerSplashPause = new QTimer(this);
+    m_timerSplashPause->setObjectName(QStringLiteral("TimerSplashPause"));
+    m_timerSplashPause->setInterval(SplashPause);
+    m_timerSplashPause->setSingleShot(true);
+    connect(m_timerSplashPause, &QTimer::timeout, this, &TFormSplash::TimerSplashPauseTimer);
 }
 
 void TFormSplash::CreatePopupMenu()
@@ -268,9 +274,13 @@ void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
 
 void TFormSplash::TimerTimer()
 {
-    BlockingWait(SplashPause);
-    hide();
     m_timer->stop();
+    m_timerSplashPause->start();
+}
+
+void TFormSplash::TimerSplashPauseTimer()
+{
+    hide();
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();

@@ -35,7 +35,10 @@ public:
     void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void ApplicationEvents1Message(pindra::PostedMessage &Msg, bool &Handled);
 
+    // Timer's first tick starts the splash's closing pause; it never ticks again.
     void TimerTimer();
+    // The pause is over: the splash goes, a first run opens the settings, the update check runs.
+    void TimerSplashPauseTimer();
     void GiveNewNote();
     void MenuNewNoteClick();
     void NotesList1Click();
@@ -79,6 +82,7 @@ private:
     LinkLabel *m_labelComments = nullptr;
     QPushButton *m_buttonClose = nullptr;
     QTimer *m_timer = nullptr;
+    QTimer *m_timerSplashPause = nullptr;
     QMenu *m_popupMenuTray = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     TVersionUpdate *m_versionUpdate = nullptr;

@@ -1,15 +1,14 @@
 // The tray host's main window: start-up, the splash's end, the icon, the menu, the about box
 // and the messages from the notes.
 #include "browser/FormNotesList.h"
-#include "common/settings/IniFile.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageRegistry.h"
 #include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "common/system/ProcessLauncher.h"
-#include "common/gui/MessageBox.h"
-#include "common/gui/UrlOpener.h"
-#include "tray/BlockingWait.h"
 #include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
 
@@ -93,7 +92,6 @@ private:
 
     QList<ProgramStart> m_starts;
     QList<QUrl> m_openedUrls;
-    QList<std::chrono::milliseconds> m_waits;
 };
 
 void TestSplash::initTestCase()
@@ -108,7 +106,6 @@ void TestSplash::initTestCase()
         m_openedUrls.append(url);
         return true;
     });
-    SetBlockingWaitForTests([this](std::chrono::milliseconds duration) { m_waits.append(duration); });
 }
 
 void TestSplash::init()
@@ -119,7 +116,6 @@ void TestSplash::init()
     MessageBox::clearShown();
     m_starts.clear();
     m_openedUrls.clear();
-    m_waits.clear();
 }
 
 void TestSplash::cleanup()
@@ -221,15 +217,31 @@ void TestSplash::splashEnd()
     if (!firstRun)
         writeCurrent(0);
 
-    TFormSplash form; // timer running, as in the program
+    TFormSplash form; // timers running, as in the program
     form.show();
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer"));
+    auto *pause = form.findChild<QTimer *>(QStringLiteral("TimerSplashPause"));
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(timer->isActive());
+    QVERIFY(!pause->isActive());
 
-    QTRY_VERIFY(!timer->isActive());
-    QCOMPARE(m_waits, QList<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
-    QVERIFY(form.isHidden());
+    // The first tick starts the pause and ends the ticking.
+    QTRY_VERIFY(pause->isActive());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(pause->interval(), 2000);
+    QVERIFY(pause->isSingleShot());
+    QVERIFY(form.isVisible());
+
+    // Meanwhile the host is not blocked: a click starts a note at once and a note's message is counted.
+    emit form.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    QCOMPARE(m_starts.size(), 1);
+    const WindowHandle host = FindTopLevelWindow("TFormSplash", "Pindra Tray Application");
+    QVERIFY(PostWindowMessage(host, number("PindraIncCount"), 1, 0));
+    QTRY_COMPARE(current(), 1);
+    QVERIFY2(pause->isActive(), "the message waited for the end of the pause");
+
+    QTRY_VERIFY_WITH_TIMEOUT(form.isHidden(), 5000);
+    QVERIFY(!timer->isActive());
     for (const char *name : {"LabelCopyright", "LabelURL", "LabelComments", "ButtonClose"})
         QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
     QCOMPARE(form.FormSettings() != nullptr, firstRun);
