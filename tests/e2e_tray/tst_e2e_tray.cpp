@@ -49,6 +49,7 @@ private slots:
     void exitEndsHostAndLeavesNotesOpen();
     void terminationSignalEndsHostInOrder();
     void noteWithoutHostIsNotCounted();
+    void bothProgramsRunOnXInWaylandSession();
 
 private:
     // Starts the host and waits until its splash has gone; answers the host, or null.
@@ -272,6 +273,28 @@ void TestE2eTray::noteWithoutHostIsNotCounted()
     QCOMPARE(note->exitStatus(), QProcess::NormalExit);
     QCOMPARE(note->exitCode(), 0);
     QCOMPARE(noteCount(session), -1);
+}
+
+void TestE2eTray::bothProgramsRunOnXInWaylandSession()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    // A Wayland session that offers an X display too, and no platform chosen by the user: Qt
+    // alone would try Wayland first. Both programs must come up on the X display with the
+    // platform list they choose for themselves (which tst_qt_platform_choice checks in detail).
+    session.unsetEnvironmentVariable(QStringLiteral("QT_QPA_PLATFORM"));
+    session.setEnvironmentVariable(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    session.setEnvironmentVariable(QStringLiteral("WAYLAND_DISPLAY"),
+                                   QStringLiteral("wayland-pindra-absent"));
+
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(host, qPrintable(session.errorString()));
+    QVERIFY2(session.waitForWindow({host->processId(), HostCaption, {}}), qPrintable(session.errorString()));
+    QVERIFY2(trayIcon(session, host->processId()), qPrintable(session.errorString()));
+
+    const E2eSession::StartedProgram note = session.startProgramWithWindow(Note);
+    QVERIFY2(note.window, qPrintable(session.errorString()));
+    QCOMPARE(host->state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestE2eTray)
