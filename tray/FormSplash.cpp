@@ -18,6 +18,7 @@
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
 #include "tray/TrayActivation.h"
+#include "tray/TrayAvailability.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
@@ -41,6 +42,8 @@ constexpr int SplashWidth = 400;
 constexpr int SplashHeight = 150;
 constexpr int SplashTimerInterval = 1000;
 constexpr int SplashPause = 2000;
+// Long enough for a panel that starts with the session to offer its notification area.
+constexpr int TrayCheckDelay = 10000;
 constexpr int FadeStep = 4;
 constexpr int FadeEnd = 6;
 constexpr int TrayTipLength = 63;
@@ -153,6 +156,12 @@ void TFormSplash::CreateControls()
     m_timerSplashPause->setInterval(SplashPause);
     m_timerSplashPause->setSingleShot(true);
     connect(m_timerSplashPause, &QTimer::timeout, this, &TFormSplash::TimerSplashPauseTimer);
+
+    m_timerTrayCheck = new QTimer(this);
+    m_timerTrayCheck->setObjectName(QStringLiteral("TimerTrayCheck"));
+    m_timerTrayCheck->setInterval(TrayCheckDelay);
+    m_timerTrayCheck->setSingleShot(true);
+    connect(m_timerTrayCheck, &QTimer::timeout, this, &TFormSplash::TimerTrayCheckTimer);
 }
 
 void TFormSplash::CreatePopupMenu()
@@ -197,6 +206,7 @@ void TFormSplash::FormCreate()
     m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TFormSplash::TrayIconActivated);
     AdjustTrayIcon(TrayStrings::TrayTip, AddIcon);
+    m_timerTrayCheck->start();
 
     CheckAudioVersion();
 }
@@ -286,6 +296,13 @@ void TFormSplash::TimerSplashPauseTimer()
         MenuSettings2Click();
     if (m_versionUpdate->IsNewerVersionAvailable())
         m_versionUpdate->IsNewerVersionAvailableDialog();
+}
+
+void TFormSplash::TimerTrayCheckTimer()
+{
+    // The host runs on either way: Qt shows the icon as soon as a notification area turns up.
+    if (!IsNotificationAreaAvailable())
+        MessageBox::warning(this, TrayStrings::NoNotificationArea);
 }
 
 void TFormSplash::GiveNewNote()

@@ -39,6 +39,8 @@ public:
     void TimerTimer();
     // The pause is over: the splash goes, a first run opens the settings, the update check runs.
     void TimerSplashPauseTimer();
+    // A while after start: without a notification area the host would be invisible, so say so once.
+    void TimerTrayCheckTimer();
     void GiveNewNote();
     void MenuNewNoteClick();
     void NotesList1Click();
@@ -83,6 +85,7 @@ private:
     QPushButton *m_buttonClose = nullptr;
     QTimer *m_timer = nullptr;
     QTimer *m_timerSplashPause = nullptr;
+    QTimer *m_timerTrayCheck = nullptr;
     QMenu *m_popupMenuTray = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     TVersionUpdate *m_versionUpdate = nullptr;

@@ -11,6 +11,7 @@
 #include "common/system/ProcessLauncher.h"
 #include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
+#include "tray/TrayAvailability.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,8 @@ private slots:
 
     void splashEnd_data();
     void splashEnd();
+    void notificationAreaCheck_data();
+    void notificationAreaCheck();
 
     void countMessages();
     void hookHandlesOnlySettings_data();
@@ -123,11 +126,13 @@ void TestSplash::cleanup()
     QDir().rmdir(settingsFile());
 }
 
-// The splash timer is stopped so that no test sees the splash end unless it asks for it.
+// The splash timer and the notification area check are stopped so that no test sees the splash
+// end or the check's box unless it asks for it.
 std::unique_ptr<TFormSplash> TestSplash::makeSplash()
 {
     auto form = std::make_unique<TFormSplash>();
     form->findChild<QTimer *>(QStringLiteral("Timer"))->stop();
+    form->findChild<QTimer *>(QStringLiteral("TimerTrayCheck"))->stop();
     return form;
 }
 
@@ -248,6 +253,38 @@ void TestSplash::splashEnd()
     if (firstRun)
         QVERIFY(form.FormSettings()->isVisible());
     QVERIFY(form.TrayIcon()->isVisible());
+}
+
+void TestSplash::notificationAreaCheck_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("notification area there: nothing said") << true;
+    QTest::newRow("none: said once, the host runs on") << false;
+}
+
+void TestSplash::notificationAreaCheck()
+{
+    QFETCH(bool, available);
+    ScopedSeam<NotificationAreaProbe> probe(NotificationAreaSeam(), [available] { return available; });
+
+    TFormSplash form;
+    auto *check = form.findChild<QTimer *>(QStringLiteral("TimerTrayCheck"));
+    QVERIFY(check->isActive());
+    QVERIFY(check->isSingleShot());
+    QCOMPARE(check->interval(), 10000);
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+
+    QVERIFY(QMetaObject::invokeMethod(check, "timeout"));
+    const QList<MessageBox::Shown> shown = MessageBox::shownInTestMode();
+    QCOMPARE(shown.size(), available ? 0 : 1);
+    if (!available) {
+        QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(shown.at(0).text,
+                 QStringLiteral(
+                     "No notification area was found. Pindra's icon will appear when one is available."));
+    }
+    QVERIFY2(form.TrayIcon()->isVisible(), "the icon was given up");
+    QVERIFY(!FindTopLevelWindow("TFormSplash", "Pindra Tray Application").isNull());
 }
 
 void TestSplash::countMessages()
