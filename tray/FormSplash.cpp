@@ -191,7 +191,7 @@ void TFormSplash::FormCreate()
 
     // A settings file we cannot write is reported, but start-up goes on: without the icon,
     // the message numbers and the hook the host would be of no use at all.
-    RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
+    RunReportingErrors(this, m_settingsWriteNotice, [&settingsFile] { ResetNoteCounter(settingsFile); });
 
     Msg_Settings = RegisterMessageName(HostProtocol::SettingsMessage);
     Msg_IncCount = RegisterMessageName(HostProtocol::IncCountMessage);
@@ -277,9 +277,9 @@ void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
         return;
     }
     if (Msg.msg == Msg_IncCount)
-        RunReportingErrors(this, [] { IncrementNoteCounter(GetSettingsFileName()); });
+        RunReportingErrors(this, m_settingsWriteNotice, [] { IncrementNoteCounter(GetSettingsFileName()); });
     else if (Msg.msg == Msg_DecCount)
-        RunReportingErrors(this, [] { DecrementNoteCounter(GetSettingsFileName()); });
+        RunReportingErrors(this, m_settingsWriteNotice, [] { DecrementNoteCounter(GetSettingsFileName()); });
 }
 
 void TFormSplash::TimerTimer()

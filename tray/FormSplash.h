@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
 
 #include <QPointer>
@@ -98,6 +99,9 @@ private:
     pindra::MessageNumber Msg_IncCount = 0;
     pindra::MessageNumber Msg_DecCount = 0;
 
+    // A settings file that cannot be written fails at every count message; the user hears of
+    // it once per run of failures, and never from a second box over the first.
+    pindra::FailureNotice m_settingsWriteNotice;
     bool m_settingsFileExisted = false;
     bool m_audioInitialized = false;
     int m_alphaBlendValue = 255;

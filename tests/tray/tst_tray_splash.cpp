@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using namespace pindra;
@@ -65,6 +66,8 @@ private slots:
     void startResetsCounterAndCreatesFile();
     void startShowsSplashWithIconAndLogo();
     void unwritableSettingsFileStillStartsHost();
+    void settingsWriteErrorShownOncePerRun();
+    void noSecondBoxOverAnOpenOne();
 
     void splashEnd_data();
     void splashEnd();
@@ -113,6 +116,8 @@ void TestSplash::initTestCase()
 
 void TestSplash::init()
 {
+    // A test that takes the box seam over gives it back to the real boxes; record again.
+    MessageBox::setTestMode(true);
     const QString path = settingsFile();
     QFile::remove(path);
     QDir().rmdir(path);
@@ -203,10 +208,63 @@ void TestSplash::unwritableSettingsFileStillStartsHost()
     QVERIFY2(RunApplicationMessageHook(settings), "the message hook is not installed");
     QVERIFY(form->FormSettings() && form->FormSettings()->isVisible());
 
-    // A count message meets the same refusal: reported, and the host goes on.
+    // A count message meets the same refusal; the user was told at start, and the host goes on.
     MessageBox::clearShown();
     deliver(*form, "PindraIncCount");
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+    QVERIFY(form->TrayIcon()->isVisible());
+}
+
+void TestSplash::settingsWriteErrorShownOncePerRun()
+{
+    auto form = makeSplash();
+    MessageBox::clearShown();
+    const QString refused = QStringLiteral("Unable to write to ") + settingsFile();
+
+    // The file turns unwritable while notes come and go: one box for the whole run of failures.
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+    for (int i = 0; i < 300; ++i)
+        deliver(*form, i % 3 == 2 ? "PindraDecCount" : "PindraIncCount");
     QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+    QCOMPARE(MessageBox::shownInTestMode().at(0).text, refused);
+
+    // A write that succeeds ends the run; the next failure is told again, once.
+    QVERIFY(QDir().rmdir(settingsFile()));
+    deliver(*form, "PindraIncCount");
+    QCOMPARE(current(), 1);
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+    for (int i = 0; i < 5; ++i)
+        deliver(*form, "PindraDecCount");
+    QCOMPARE(MessageBox::shownInTestMode().size(), 2);
+    QCOMPARE(MessageBox::shownInTestMode().at(1).text, refused);
+}
+
+void TestSplash::noSecondBoxOverAnOpenOne()
+{
+    auto form = makeSplash();
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+
+    // A real box runs an event loop of its own, in which further messages are handled; the fake
+    // one here handles a few the same way. Nesting is cut off at 3 so that a fault cannot recurse
+    // without end.
+    int boxes = 0;
+    int depth = 0;
+    int deepest = 0;
+    ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &) {
+        ++boxes;
+        deepest = std::max(deepest, ++depth);
+        for (int i = 0; i < 5 && depth < 3; ++i)
+            deliver(*form, "PindraIncCount");
+        --depth;
+        return QMessageBox::Ok;
+    });
+    deliver(*form, "PindraIncCount");
+    QCOMPARE(deepest, 1);
+    QCOMPARE(boxes, 1);
 }
 
 void TestSplash::splashEnd_data()
