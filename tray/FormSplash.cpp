@@ -101,6 +101,9 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
     m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     FormCreate();
     CenterOnScreen();
+    // The splash's second counts from here: a box that FormCreate showed, open as long as the
+    // user leaves it, must not end the splash before it is shown.
+    m_timer->start();
 }
 
 TFormSplash::~TFormSplash()
@@ -147,7 +150,6 @@ void TFormSplash::CreateControls()
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(SplashTimerInterval);
     connect(m_timer, &QTimer::timeout, this, &TFormSplash::TimerTimer);
-    m_timer->start();
 
     // The splash stays up for this pause after the first tick; the icon and the notes' messages
     // are served meanwhile.

@@ -71,6 +71,7 @@ private slots:
 
     void splashEnd_data();
     void splashEnd();
+    void startUpBoxDoesNotUseUpTheSplash();
     void notificationAreaCheck_data();
     void notificationAreaCheck();
 
@@ -311,6 +312,23 @@ void TestSplash::splashEnd()
     if (firstRun)
         QVERIFY(form.FormSettings()->isVisible());
     QVERIFY(form.TrayIcon()->isVisible());
+}
+
+void TestSplash::startUpBoxDoesNotUseUpTheSplash()
+{
+    // A box during start-up runs its own event loop for as long as the user leaves it open. The
+    // splash's timer must not run meanwhile, or the splash would end before it was ever shown
+    // and stay on screen once it is.
+    QVERIFY(QDir().mkdir(settingsFile()));
+    QList<bool> timerRunning;
+    ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &request) {
+        timerRunning.append(request.parent->findChild<QTimer *>(QStringLiteral("Timer"))->isActive());
+        return QMessageBox::Ok;
+    });
+
+    TFormSplash form;
+    QCOMPARE(timerRunning, QList<bool>{false});
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("Timer"))->isActive());
 }
 
 void TestSplash::notificationAreaCheck_data()
