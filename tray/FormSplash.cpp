@@ -101,9 +101,10 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
     m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     FormCreate();
     CenterOnScreen();
-    // The splash's second counts from here: a box that FormCreate showed, open as long as the
-    // user leaves it, must not end the splash before it is shown.
+    // Both count from here: a box that FormCreate showed, open as long as the user leaves it,
+    // must neither end the splash before it is shown nor get a second box stacked on it.
     m_timer->start();
+    m_timerTrayCheck->start();
 }
 
 TFormSplash::~TFormSplash()
@@ -208,7 +209,6 @@ void TFormSplash::FormCreate()
     m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TFormSplash::TrayIconActivated);
     AdjustTrayIcon(TrayStrings::TrayTip, AddIcon);
-    m_timerTrayCheck->start();
 
     CheckAudioVersion();
 }

@@ -318,17 +318,20 @@ void TestSplash::startUpBoxDoesNotUseUpTheSplash()
 {
     // A box during start-up runs its own event loop for as long as the user leaves it open. The
     // splash's timer must not run meanwhile, or the splash would end before it was ever shown
-    // and stay on screen once it is.
+    // and stay on screen once it is; nor may the notification area check stack a box on it.
     QVERIFY(QDir().mkdir(settingsFile()));
-    QList<bool> timerRunning;
+    QStringList runningTimers;
     ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &request) {
-        timerRunning.append(request.parent->findChild<QTimer *>(QStringLiteral("Timer"))->isActive());
+        for (const char *name : {"Timer", "TimerTrayCheck"})
+            if (request.parent->findChild<QTimer *>(QLatin1String(name))->isActive())
+                runningTimers << QLatin1String(name);
         return QMessageBox::Ok;
     });
 
     TFormSplash form;
-    QCOMPARE(timerRunning, QList<bool>{false});
+    QCOMPARE(runningTimers, QStringList());
     QVERIFY(form.findChild<QTimer *>(QStringLiteral("Timer"))->isActive());
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("TimerTrayCheck"))->isActive());
 }
 
 void TestSplash::notificationAreaCheck_data()
