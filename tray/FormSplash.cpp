@@ -3,22 +3,22 @@
 #include "browser/FormNotesList.h"
 #include "common/audio/Audio.h"
 #include "common/audio/AudioWarnings.h"
+#include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
 #include "common/messages/HostProtocol.h"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessageRegistry.h"
 #include "common/messages/MessageWindow.h"
 #include "common/paths/Paths.h"
 #include "common/system/ProcessLauncher.h"
-#include "common/gui/ErrorReport.h"
-#include "common/gui/MessageBox.h"
-#include "common/gui/UrlOpener.h"
 #include "components/VersionUpdate.h"
 #include "tray/AboutInfo.h"
-#include "tray/BlockingWait.h"
 #include "tray/FormSettings.h"
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
 #include "tray/TrayActivation.h"
+#include "tray/TrayAvailability.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <chrono>
 
 using namespace pindra;
 
@@ -42,7 +41,9 @@ namespace {
 constexpr int SplashWidth = 400;
 constexpr int SplashHeight = 150;
 constexpr int SplashTimerInterval = 1000;
-constexpr std::chrono::milliseconds SplashPause{2000};
+constexpr int SplashPause = 2000;
+// Long enough for a panel that starts with the session to offer its notification area.
+constexpr int TrayCheckDelay = 10000;
 constexpr int FadeStep = 4;
 constexpr int FadeEnd = 6;
 constexpr int TrayTipLength = 63;
@@ -100,6 +101,10 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
     m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     FormCreate();
     CenterOnScreen();
+    // Both count from here: a box that FormCreate showed, open as long as the user leaves it,
+    // must neither end the splash before it is shown nor get a second box stacked on it.
+    m_timer->start();
+    m_timerTrayCheck->start();
 }
 
 TFormSplash::~TFormSplash()
@@ -146,7 +151,20 @@ void TFormSplash::CreateControls()
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(SplashTimerInterval);
     connect(m_timer, &QTimer::timeout, this, &TFormSplash::TimerTimer);
-    m_timer->start();
+
+    // The splash stays up for this pause after the first tick; the icon and the notes' messages
+    // are served meanwhile.
+    m_timerSplashPause = new QTimer(this);
+    m_timerSplashPause->setObjectName(QStringLiteral("TimerSplashPause"));
+    m_timerSplashPause->setInterval(SplashPause);
+    m_timerSplashPause->setSingleShot(true);
+    connect(m_timerSplashPause, &QTimer::timeout, this, &TFormSplash::TimerSplashPauseTimer);
+
+    m_timerTrayCheck = new QTimer(this);
+    m_timerTrayCheck->setObjectName(QStringLiteral("TimerTrayCheck"));
+    m_timerTrayCheck->setInterval(TrayCheckDelay);
+    m_timerTrayCheck->setSingleShot(true);
+    connect(m_timerTrayCheck, &QTimer::timeout, this, &TFormSplash::TimerTrayCheckTimer);
 }
 
 void TFormSplash::CreatePopupMenu()
@@ -176,7 +194,7 @@ void TFormSplash::FormCreate()
 
     // A settings file we cannot write is reported, but start-up goes on: without the icon,
     // the message numbers and the hook the host would be of no use at all.
-    RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
+    RunReportingErrors(this, m_settingsWriteNotice, [&settingsFile] { ResetNoteCounter(settingsFile); });
 
     Msg_Settings = RegisterMessageName(HostProtocol::SettingsMessage);
     Msg_IncCount = RegisterMessageName(HostProtocol::IncCountMessage);
@@ -261,21 +279,32 @@ void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
         return;
     }
     if (Msg.msg == Msg_IncCount)
-        RunReportingErrors(this, [] { IncrementNoteCounter(GetSettingsFileName()); });
+        RunReportingErrors(this, m_settingsWriteNotice, [] { IncrementNoteCounter(GetSettingsFileName()); });
     else if (Msg.msg == Msg_DecCount)
-        RunReportingErrors(this, [] { DecrementNoteCounter(GetSettingsFileName()); });
+        RunReportingErrors(this, m_settingsWriteNotice, [] { DecrementNoteCounter(GetSettingsFileName()); });
 }
 
 void TFormSplash::TimerTimer()
 {
-    BlockingWait(SplashPause);
-    hide();
     m_timer->stop();
+    m_timerSplashPause->start();
+}
+
+void TFormSplash::TimerSplashPauseTimer()
+{
+    hide();
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();
     if (m_versionUpdate->IsNewerVersionAvailable())
         m_versionUpdate->IsNewerVersionAvailableDialog();
+}
+
+void TFormSplash::TimerTrayCheckTimer()
+{
+    // The host runs on either way: Qt shows the icon as soon as a notification area turns up.
+    if (!IsNotificationAreaAvailable())
+        MessageBox::warning(this, TrayStrings::NoNotificationArea);
 }
 
 void TFormSplash::GiveNewNote()

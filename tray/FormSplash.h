@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
 
 #include <QPointer>
@@ -35,7 +36,12 @@ public:
     void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void ApplicationEvents1Message(pindra::PostedMessage &Msg, bool &Handled);
 
+    // Timer's first tick starts the splash's closing pause; it never ticks again.
     void TimerTimer();
+    // The pause is over: the splash goes, a first run opens the settings, the update check runs.
+    void TimerSplashPauseTimer();
+    // A while after start: without a notification area the host would be invisible, so say so once.
+    void TimerTrayCheckTimer();
     void GiveNewNote();
     void MenuNewNoteClick();
     void NotesList1Click();
@@ -79,6 +85,8 @@ private:
     LinkLabel *m_labelComments = nullptr;
     QPushButton *m_buttonClose = nullptr;
     QTimer *m_timer = nullptr;
+    QTimer *m_timerSplashPause = nullptr;
+    QTimer *m_timerTrayCheck = nullptr;
     QMenu *m_popupMenuTray = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     TVersionUpdate *m_versionUpdate = nullptr;
@@ -91,6 +99,9 @@ private:
     pindra::MessageNumber Msg_IncCount = 0;
     pindra::MessageNumber Msg_DecCount = 0;
 
+    // A settings file that cannot be written fails at every count message; the user hears of
+    // it once per run of failures, and never from a second box over the first.
+    pindra::FailureNotice m_settingsWriteNotice;
     bool m_settingsFileExisted = false;
     bool m_audioInitialized = false;
     int m_alphaBlendValue = 255;

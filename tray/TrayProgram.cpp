@@ -1,5 +1,7 @@
 #include "tray/TrayProgram.h"
 
+#include "common/gui/MessageBox.h"
+#include "common/gui/QtPlatformChoice.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
@@ -11,6 +13,7 @@ using namespace pindra;
 
 int RunTrayHost(int argc, char *argv[])
 {
+    ChooseQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());
@@ -18,9 +21,16 @@ int RunTrayHost(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     ShutdownSignals terminationSignals;
-    QObject::connect(&terminationSignals, &ShutdownSignals::received, &app, &QCoreApplication::quit);
+    // A box open at that moment closes and no new one opens, so nothing holds up the end.
+    QObject::connect(&terminationSignals, &ShutdownSignals::received, &app, [] {
+        MessageBox::setProgramEnding();
+        QCoreApplication::quit();
+    });
 
     TFormSplash FormSplash;
+    // The signal came while a box was open during start-up, before there was a loop to quit.
+    if (MessageBox::isProgramEnding())
+        return 0;
     FormSplash.show();
     return QApplication::exec();
 }

@@ -7,5 +7,7 @@ namespace TrayStrings {
 
 inline const QString ApplicationTitle = QStringLiteral("Pindra Tray Application");
 inline const QString TrayTip = QStringLiteral("Click to note something!");
+inline const QString NoNotificationArea =
+    QStringLiteral("No notification area was found. Pindra's icon will appear when one is available.");
 
 } // namespace TrayStrings

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace pindra {
@@ -23,14 +24,33 @@ void onSignal(int signalNumber)
     errno = savedErrno;
 }
 
-void setDisposition(void (*handler)(int))
+// What each watched signal did before we took it over, put back when the watcher goes.
+struct sigaction previousActions[std::size(WatchedSignals)];
+bool taken[std::size(WatchedSignals)] = {};
+
+// A signal somebody chose to ignore (SIGHUP under nohup, SIGINT in a background job) stays ignored.
+void takeSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : WatchedSignals)
-        sigaction(signalNumber, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(WatchedSignals); ++i) {
+        if (sigaction(WatchedSignals[i], nullptr, &previousActions[i]) != 0)
+            continue;
+        if (previousActions[i].sa_handler == SIG_IGN)
+            continue;
+        taken[i] = sigaction(WatchedSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void giveSignalsBack()
+{
+    for (std::size_t i = 0; i < std::size(WatchedSignals); ++i) {
+        if (taken[i])
+            sigaction(WatchedSignals[i], &previousActions[i], nullptr);
+        taken[i] = false;
+    }
 }
 
 void closePipe()
@@ -50,14 +70,14 @@ ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
         return;
     m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::readPendingSignals);
-    setDisposition(onSignal);
+    takeSignals();
 }
 
 ShutdownSignals::~ShutdownSignals()
 {
     if (!m_notifier)
         return;
-    setDisposition(SIG_DFL);
+    giveSignalsBack();
     delete m_notifier;
     closePipe();
 }

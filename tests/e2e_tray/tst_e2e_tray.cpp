@@ -10,9 +10,12 @@
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ProcessTable.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 
 using namespace pindra;
 
@@ -49,6 +52,11 @@ private slots:
     void exitEndsHostAndLeavesNotesOpen();
     void terminationSignalEndsHostInOrder();
     void noteWithoutHostIsNotCounted();
+    void bothProgramsRunOnXInWaylandSession();
+    void terminationSignalClosesSettingsErrorBox_data();
+    void terminationSignalClosesSettingsErrorBox();
+    void missingNotificationAreaIsToldOnce();
+    void hangUpUnderNohupLeavesHostRunning();
 
 private:
     // Starts the host and waits until its splash has gone; answers the host, or null.
@@ -272,6 +280,139 @@ void TestE2eTray::noteWithoutHostIsNotCounted()
     QCOMPARE(note->exitStatus(), QProcess::NormalExit);
     QCOMPARE(note->exitCode(), 0);
     QCOMPARE(noteCount(session), -1);
+}
+
+void TestE2eTray::bothProgramsRunOnXInWaylandSession()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    // A Wayland session that offers an X display too, and no platform chosen by the user: Qt
+    // alone would try Wayland first. Both programs must come up on the X display with the
+    // platform list they choose for themselves (which tst_qt_platform_choice checks in detail).
+    session.unsetEnvironmentVariable(QStringLiteral("QT_QPA_PLATFORM"));
+    session.setEnvironmentVariable(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    session.setEnvironmentVariable(QStringLiteral("WAYLAND_DISPLAY"),
+                                   QStringLiteral("wayland-pindra-absent"));
+
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(host, qPrintable(session.errorString()));
+    QVERIFY2(session.waitForWindow({host->processId(), HostCaption, {}}), qPrintable(session.errorString()));
+    QVERIFY2(trayIcon(session, host->processId()), qPrintable(session.errorString()));
+
+    const E2eSession::StartedProgram note = session.startProgramWithWindow(Note);
+    QVERIFY2(note.window, qPrintable(session.errorString()));
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+namespace {
+
+// The host's message boxes carry its title, as its splash does; the splash is 400 x 150.
+QList<WindowId> hostBoxes(E2eSession &session, qint64 hostPid)
+{
+    QList<WindowId> boxes = session.windows({hostPid, HostCaption, {}});
+    boxes.removeIf([&](WindowId window) {
+        return session.windowGeometry(window).value_or(QRect()).size() == QSize(400, 150);
+    });
+    return boxes;
+}
+
+// A directory in the settings file's place refuses every write, whoever runs the test.
+bool makeSettingsUnwritable(const E2eSession &session)
+{
+    const QString path = session.configPath() + QStringLiteral("Lumora.ini");
+    QFile::remove(path);
+    return QDir().mkpath(path);
+}
+
+// SIGTERM ends the host the ordinary way (exit code 0, every window and the icon gone) within a
+// few seconds.
+void verifyTerminationEndsHost(E2eSession &session, QProcess *host)
+{
+    const qint64 hostPid = host->processId();
+    host->terminate();
+    QVERIFY2(host->waitForFinished(5000), "the host did not end on SIGTERM");
+    QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host->exitCode(), 0);
+    QVERIFY(session.waitForNoWindow(WindowQuery::byPid(hostPid)));
+}
+
+} // namespace
+
+void TestE2eTray::terminationSignalClosesSettingsErrorBox_data()
+{
+    QTest::addColumn<bool>("unwritableFromStart");
+    QTest::newRow("box over the notes' count messages") << false;
+    QTest::newRow("box while the host starts") << true;
+}
+
+void TestE2eTray::terminationSignalClosesSettingsErrorBox()
+{
+    QFETCH(bool, unwritableFromStart);
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(QDir().mkpath(session.configPath()));
+    QProcess *host = nullptr;
+    if (unwritableFromStart) {
+        QVERIFY(makeSettingsUnwritable(session));
+        host = session.startProgram(QStringLiteral("Lumora"));
+        QVERIFY2(host, qPrintable(session.errorString()));
+    } else {
+        // Not a first run, so that no settings window opens after the splash.
+        IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
+        host = startHost(session);
+        QVERIFY2(host, qPrintable(session.errorString()));
+        QVERIFY(trayIcon(session, host->processId()));
+        QVERIFY(makeSettingsUnwritable(session));
+        // Each note counts itself in and meets the refused write.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(session.startProgram(Note), qPrintable(session.errorString()));
+        QVERIFY(E2eSession::waitUntil([&] { return noteWindows(session).size() == 3; }));
+    }
+    const qint64 hostPid = host->processId();
+    QVERIFY2(E2eSession::waitUntil([&] { return !hostBoxes(session, hostPid).isEmpty(); }),
+             "no box told of the refused write");
+    QCOMPARE(hostBoxes(session, hostPid).size(), 1);
+
+    verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::missingNotificationAreaIsToldOnce()
+{
+    E2eSession session; // no system tray
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+
+    // The check comes about ten seconds after start.
+    QVERIFY2(E2eSession::waitUntil([&] { return !hostBoxes(session, hostPid).isEmpty(); }, 20000),
+             "no box told of the missing notification area");
+    QCOMPARE(hostBoxes(session, hostPid).size(), 1);
+    QCOMPARE(host->state(), QProcess::Running);
+
+    verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::hangUpUnderNohupLeavesHostRunning()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    // nohup starts the host in its own place, so the process is the host.
+    QProcess *host = session.startProgram(QStringLiteral("/usr/bin/nohup"),
+                                          {E2eSession::programPath(QStringLiteral("Lumora"))});
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    QVERIFY2(trayIcon(session, hostPid), qPrintable(session.errorString()));
+    QTRY_COMPARE(noteCount(session), 0);
+
+    QCOMPARE(::kill(static_cast<pid_t>(hostPid), SIGHUP), 0);
+    // A host still running after the hang-up counts the next note in.
+    QVERIFY2(session.startProgram(Note), qPrintable(session.errorString()));
+    QVERIFY2(E2eSession::waitUntil([&] { return noteCount(session) == 1; }),
+             "the host did not count the note");
+    QCOMPARE(host->state(), QProcess::Running);
+
+    verifyTerminationEndsHost(session, host);
 }
 
 QTEST_MAIN(TestE2eTray)

@@ -1,17 +1,17 @@
 // The tray host's main window: start-up, the splash's end, the icon, the menu, the about box
 // and the messages from the notes.
 #include "browser/FormNotesList.h"
-#include "common/settings/IniFile.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageRegistry.h"
 #include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "common/system/ProcessLauncher.h"
-#include "common/gui/MessageBox.h"
-#include "common/gui/UrlOpener.h"
-#include "tray/BlockingWait.h"
 #include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
+#include "tray/TrayAvailability.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using namespace pindra;
@@ -65,9 +66,14 @@ private slots:
     void startResetsCounterAndCreatesFile();
     void startShowsSplashWithIconAndLogo();
     void unwritableSettingsFileStillStartsHost();
+    void settingsWriteErrorShownOncePerRun();
+    void noSecondBoxOverAnOpenOne();
 
     void splashEnd_data();
     void splashEnd();
+    void startUpBoxDoesNotUseUpTheSplash();
+    void notificationAreaCheck_data();
+    void notificationAreaCheck();
 
     void countMessages();
     void hookHandlesOnlySettings_data();
@@ -93,7 +99,6 @@ private:
 
     QList<ProgramStart> m_starts;
     QList<QUrl> m_openedUrls;
-    QList<std::chrono::milliseconds> m_waits;
 };
 
 void TestSplash::initTestCase()
@@ -108,18 +113,18 @@ void TestSplash::initTestCase()
         m_openedUrls.append(url);
         return true;
     });
-    SetBlockingWaitForTests([this](std::chrono::milliseconds duration) { m_waits.append(duration); });
 }
 
 void TestSplash::init()
 {
+    // A test that takes the box seam over gives it back to the real boxes; record again.
+    MessageBox::setTestMode(true);
     const QString path = settingsFile();
     QFile::remove(path);
     QDir().rmdir(path);
     MessageBox::clearShown();
     m_starts.clear();
     m_openedUrls.clear();
-    m_waits.clear();
 }
 
 void TestSplash::cleanup()
@@ -127,11 +132,13 @@ void TestSplash::cleanup()
     QDir().rmdir(settingsFile());
 }
 
-// The splash timer is stopped so that no test sees the splash end unless it asks for it.
+// The splash timer and the notification area check are stopped so that no test sees the splash
+// end or the check's box unless it asks for it.
 std::unique_ptr<TFormSplash> TestSplash::makeSplash()
 {
     auto form = std::make_unique<TFormSplash>();
     form->findChild<QTimer *>(QStringLiteral("Timer"))->stop();
+    form->findChild<QTimer *>(QStringLiteral("TimerTrayCheck"))->stop();
     return form;
 }
 
@@ -202,10 +209,63 @@ void TestSplash::unwritableSettingsFileStillStartsHost()
     QVERIFY2(RunApplicationMessageHook(settings), "the message hook is not installed");
     QVERIFY(form->FormSettings() && form->FormSettings()->isVisible());
 
-    // A count message meets the same refusal: reported, and the host goes on.
+    // A count message meets the same refusal; the user was told at start, and the host goes on.
     MessageBox::clearShown();
     deliver(*form, "PindraIncCount");
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+    QVERIFY(form->TrayIcon()->isVisible());
+}
+
+void TestSplash::settingsWriteErrorShownOncePerRun()
+{
+    auto form = makeSplash();
+    MessageBox::clearShown();
+    const QString refused = QStringLiteral("Unable to write to ") + settingsFile();
+
+    // The file turns unwritable while notes come and go: one box for the whole run of failures.
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+    for (int i = 0; i < 300; ++i)
+        deliver(*form, i % 3 == 2 ? "PindraDecCount" : "PindraIncCount");
     QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+    QCOMPARE(MessageBox::shownInTestMode().at(0).text, refused);
+
+    // A write that succeeds ends the run; the next failure is told again, once.
+    QVERIFY(QDir().rmdir(settingsFile()));
+    deliver(*form, "PindraIncCount");
+    QCOMPARE(current(), 1);
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+    for (int i = 0; i < 5; ++i)
+        deliver(*form, "PindraDecCount");
+    QCOMPARE(MessageBox::shownInTestMode().size(), 2);
+    QCOMPARE(MessageBox::shownInTestMode().at(1).text, refused);
+}
+
+void TestSplash::noSecondBoxOverAnOpenOne()
+{
+    auto form = makeSplash();
+    QVERIFY(QFile::remove(settingsFile()));
+    QVERIFY(QDir().mkdir(settingsFile()));
+
+    // A real box runs an event loop of its own, in which further messages are handled; the fake
+    // one here handles a few the same way. Nesting is cut off at 3 so that a fault cannot recurse
+    // without end.
+    int boxes = 0;
+    int depth = 0;
+    int deepest = 0;
+    ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &) {
+        ++boxes;
+        deepest = std::max(deepest, ++depth);
+        for (int i = 0; i < 5 && depth < 3; ++i)
+            deliver(*form, "PindraIncCount");
+        --depth;
+        return QMessageBox::Ok;
+    });
+    deliver(*form, "PindraIncCount");
+    QCOMPARE(deepest, 1);
+    QCOMPARE(boxes, 1);
 }
 
 void TestSplash::splashEnd_data()
@@ -221,21 +281,89 @@ void TestSplash::splashEnd()
     if (!firstRun)
         writeCurrent(0);
 
-    TFormSplash form; // timer running, as in the program
+    TFormSplash form; // timers running, as in the program
     form.show();
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer"));
+    auto *pause = form.findChild<QTimer *>(QStringLiteral("TimerSplashPause"));
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(timer->isActive());
+    QVERIFY(!pause->isActive());
 
-    QTRY_VERIFY(!timer->isActive());
-    QCOMPARE(m_waits, QList<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
-    QVERIFY(form.isHidden());
+    // The first tick starts the pause and ends the ticking.
+    QTRY_VERIFY(pause->isActive());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(pause->interval(), 2000);
+    QVERIFY(pause->isSingleShot());
+    QVERIFY(form.isVisible());
+
+    // Meanwhile the host is not blocked: a click starts a note at once and a note's message is counted.
+    emit form.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    QCOMPARE(m_starts.size(), 1);
+    const WindowHandle host = FindTopLevelWindow("TFormSplash", "Pindra Tray Application");
+    QVERIFY(PostWindowMessage(host, number("PindraIncCount"), 1, 0));
+    QTRY_COMPARE(current(), 1);
+    QVERIFY2(pause->isActive(), "the message waited for the end of the pause");
+
+    QTRY_VERIFY_WITH_TIMEOUT(form.isHidden(), 5000);
+    QVERIFY(!timer->isActive());
     for (const char *name : {"LabelCopyright", "LabelURL", "LabelComments", "ButtonClose"})
         QVERIFY2(!form.findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
     QCOMPARE(form.FormSettings() != nullptr, firstRun);
     if (firstRun)
         QVERIFY(form.FormSettings()->isVisible());
     QVERIFY(form.TrayIcon()->isVisible());
+}
+
+void TestSplash::startUpBoxDoesNotUseUpTheSplash()
+{
+    // A box during start-up runs its own event loop for as long as the user leaves it open. The
+    // splash's timer must not run meanwhile, or the splash would end before it was ever shown
+    // and stay on screen once it is; nor may the notification area check stack a box on it.
+    QVERIFY(QDir().mkdir(settingsFile()));
+    QStringList runningTimers;
+    ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &request) {
+        for (const char *name : {"Timer", "TimerTrayCheck"})
+            if (request.parent->findChild<QTimer *>(QLatin1String(name))->isActive())
+                runningTimers << QLatin1String(name);
+        return QMessageBox::Ok;
+    });
+
+    TFormSplash form;
+    QCOMPARE(runningTimers, QStringList());
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("Timer"))->isActive());
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("TimerTrayCheck"))->isActive());
+}
+
+void TestSplash::notificationAreaCheck_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("notification area there: nothing said") << true;
+    QTest::newRow("none: said once, the host runs on") << false;
+}
+
+void TestSplash::notificationAreaCheck()
+{
+    QFETCH(bool, available);
+    ScopedSeam<NotificationAreaProbe> probe(NotificationAreaSeam(), [available] { return available; });
+
+    TFormSplash form;
+    auto *check = form.findChild<QTimer *>(QStringLiteral("TimerTrayCheck"));
+    QVERIFY(check->isActive());
+    QVERIFY(check->isSingleShot());
+    QCOMPARE(check->interval(), 10000);
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+
+    QVERIFY(QMetaObject::invokeMethod(check, "timeout"));
+    const QList<MessageBox::Shown> shown = MessageBox::shownInTestMode();
+    QCOMPARE(shown.size(), available ? 0 : 1);
+    if (!available) {
+        QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(shown.at(0).text,
+                 QStringLiteral(
+                     "No notification area was found. Pindra's icon will appear when one is available."));
+    }
+    QVERIFY2(form.TrayIcon()->isVisible(), "the icon was given up");
+    QVERIFY(!FindTopLevelWindow("TFormSplash", "Pindra Tray Application").isNull());
 }
 
 void TestSplash::countMessages()
