@@ -2,6 +2,7 @@
 
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
+#include "note/StaleNoteClaims.h"
 #include "note/TrayHostLink.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ using namespace pindra;
 int RunNoteProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).
     QApplication::setQuitOnLastWindowClosed(false);
