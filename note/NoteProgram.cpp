@@ -3,6 +3,7 @@
 #include "common/gui/QtPlatformChoice.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
+#include "note/StaleNoteClaims.h"
 #include "note/TrayHostLink.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int RunNoteProgram(int argc, char *argv[])
 {
     ChooseQtPlatform();
     QApplication app(argc, argv);
+    PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).
     QApplication::setQuitOnLastWindowClosed(false);

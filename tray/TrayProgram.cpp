@@ -2,6 +2,7 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/messages/StaleWindowSockets.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
@@ -15,6 +16,7 @@ int RunTrayHost(int argc, char *argv[])
 {
     ChooseQtPlatform();
     QApplication app(argc, argv);
+    PruneStaleWindowSockets();
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());
     // The host lives in the tray: closing the settings window or the notes list must not end it.

@@ -1,23 +1,20 @@
 #include "common/messages/MessageWindow.h"
 
 #include "common/messages/MessageHook.h"
+#include "common/messages/MessageInbox.h"
+#include "common/messages/MessageReader.h"
 #include "common/messages/MessageSocket.h"
 #include "common/messages/RuntimeFolder.h"
 #include "common/messages/WindowSocketName.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSocketNotifier>
 
 namespace pindra {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcMessages, "pindra.messages")
-
-// Keeps a flood of datagrams from starving the rest of the event loop; the notifier fires
-// again for whatever is left.
-constexpr int MaxDatagramsPerWakeUp = 64;
 
 } // namespace
 
@@ -36,15 +33,23 @@ MessageWindow::MessageWindow(const QString &className, const QString &caption, Q
         qCWarning(lcMessages, "Cannot listen at %s", qUtf8Printable(path));
         return;
     }
+    auto inbox = std::make_unique<MessageInbox>();
+    auto reader = std::make_unique<MessageReader>(*socket, *inbox, [this] { scheduleDelivery(); });
+    if (!reader->isRunning()) {
+        qCWarning(lcMessages, "Cannot start reading messages at %s", qUtf8Printable(path));
+        return; // the socket goes again, so nobody finds a window that never answers
+    }
     m_socket = std::move(socket);
-    m_notifier = new QSocketNotifier(m_socket->descriptor(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &MessageWindow::readPendingMessages);
+    m_inbox = std::move(inbox);
+    m_reader = std::move(reader);
 }
 
 MessageWindow::~MessageWindow()
 {
-    // The notifier must stop watching before its descriptor is closed.
-    delete m_notifier;
+    // The reader thread must end before the inbox and the socket go, and before QObject's destructor
+    // runs: until then it may still queue a delivery to this object. Deliveries queued already are
+    // discarded with the object.
+    m_reader.reset();
 }
 
 WindowHandle MessageWindow::handle() const
@@ -57,22 +62,27 @@ bool MessageWindow::isListening() const
     return m_socket != nullptr;
 }
 
-void MessageWindow::readPendingMessages()
+// Called on the reader thread as well as on this object's own; posting an event is thread-safe.
+void MessageWindow::scheduleDelivery()
 {
-    // The hook or a receiver may delete this window while a message is delivered.
+    QMetaObject::invokeMethod(this, &MessageWindow::deliverNext, Qt::QueuedConnection);
+}
+
+void MessageWindow::deliverNext()
+{
+    const std::optional<MessageInbox::Taken> taken = m_inbox->take();
+    if (!taken)
+        return;
+    // Schedule the next message before delivering this one: other events get their turn in between,
+    // and a nested event loop run by the hook or a receiver goes on with the messages in order.
+    if (taken->moreWaiting)
+        scheduleDelivery();
+
+    // The hook or a receiver may delete this window while the message is delivered.
     const QPointer<MessageWindow> self(this);
-    for (int i = 0; i < MaxDatagramsPerWakeUp; ++i) {
-        PostedMessage message;
-        const MessageSocket::ReadResult result = m_socket->readOne(message);
-        if (result == MessageSocket::ReadResult::NothingPending)
-            return;
-        if (result == MessageSocket::ReadResult::Dropped)
-            continue;
-        if (!RunApplicationMessageHook(message) && self)
-            emit messageReceived(message);
-        if (!self)
-            return;
-    }
+    PostedMessage message = taken->message;
+    if (!RunApplicationMessageHook(message) && self)
+        emit messageReceived(message);
 }
 
 } // namespace pindra

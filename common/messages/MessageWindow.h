@@ -7,16 +7,18 @@
 #include <QString>
 #include <memory>
 
-class QSocketNotifier;
-
 namespace pindra {
 
+class MessageInbox;
+class MessageReader;
 class MessageSocket;
 
 // Makes one top-level window findable by class name and caption for every process of this user,
-// and receives the messages posted to it. They arrive through the Qt event loop of the thread
-// that owns this object, pass the application message hook first, and what the hook leaves
-// unhandled is emitted as messageReceived.
+// and receives the messages posted to it. A reader thread takes them off the socket as they come,
+// so none is lost while this object's thread is busy; they are delivered through the Qt event loop
+// of the thread that owns this object, one per turn of the loop and in the order of arrival. Each
+// passes the application message hook first, and what the hook leaves unhandled is emitted as
+// messageReceived.
 class MessageWindow : public QObject
 {
     Q_OBJECT
@@ -32,10 +34,13 @@ signals:
     void messageReceived(const PostedMessage &message);
 
 private:
-    void readPendingMessages();
+    void scheduleDelivery();
+    void deliverNext();
 
+    // Destroyed in reverse order: the reader thread ends before the inbox and the socket go.
     std::unique_ptr<MessageSocket> m_socket;
-    QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<MessageInbox> m_inbox;
+    std::unique_ptr<MessageReader> m_reader;
 };
 
 } // namespace pindra

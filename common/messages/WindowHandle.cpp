@@ -1,50 +1,18 @@
 #include "common/messages/WindowHandle.h"
 
 #include "common/messages/RuntimeFolder.h"
-#include "common/messages/UnixSocketAddress.h"
 #include "common/messages/WindowSocketName.h"
+#include "common/messages/WindowSocketProbe.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace pindra {
 
 namespace {
-
-enum class SocketState { Live, Stale, NotOurs };
-
-// A datagram connect reaches a bound socket at once and is refused when nobody is bound any
-// more (the process died without removing its file), whatever became of its process id.
-SocketState ProbeWindowSocket(const QString &path)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
-        info.st_uid != ::geteuid())
-        return SocketState::NotOurs;
-    const std::optional<UnixSocketAddress> address = UnixSocketAddress::fromPath(path);
-    if (!address)
-        return SocketState::NotOurs;
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return SocketState::NotOurs;
-    int result;
-    do {
-        result = ::connect(fd, address->get(), address->length);
-    } while (result != 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    if (result == 0)
-        return SocketState::Live;
-    return error == ECONNREFUSED ? SocketState::Stale : SocketState::NotOurs;
-}
 
 std::vector<WindowSocketName> CandidatesNewestFirst(const QString &folder, const QString &key)
 {
@@ -72,13 +40,12 @@ WindowHandle FindTopLevelWindow(const QString &className, const QString &caption
     for (const WindowSocketName &name : CandidatesNewestFirst(folder, WindowKey(className, caption))) {
         const QString path = folder + u'/' + name.fileName();
         switch (ProbeWindowSocket(path)) {
-        case SocketState::Live:
+        case WindowSocketState::Live:
             return WindowHandle(path);
-        case SocketState::Stale:
-            // Left behind by a process that ended abruptly; nobody can ever receive there again.
+        case WindowSocketState::Stale:
             ::unlink(QFile::encodeName(path).constData());
             break;
-        case SocketState::NotOurs:
+        case WindowSocketState::NotOurs:
             break;
         }
     }

@@ -48,6 +48,8 @@ public:
         return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
     }
 
+    qint64 processId() const { return m_process.processId(); }
+
     void kill()
     {
         m_process.kill();

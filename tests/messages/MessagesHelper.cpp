@@ -4,6 +4,8 @@
 //                                    "listening", then "hook M W L" / "received M W L" per message;
 //                                    the hook marks message number HANDLED as handled
 //   post CLASS CAPTION MSG W L       find the window, post to it, print "found F posted P"
+//   post-many CLASS CAPTION MSG N    find the window, post N messages as fast as possible with
+//                                    wParam 0..N-1, print "posted P failed F"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageRegistry.h"
@@ -78,6 +80,18 @@ int Post(const QStringList &args)
     return 0;
 }
 
+int PostMany(const QStringList &args)
+{
+    const WindowHandle window = FindTopLevelWindow(args[0], args[1]);
+    const MessageNumber msg = args[2].toUInt();
+    const qint64 count = args[3].toLongLong();
+    qint64 posted = 0;
+    for (qint64 i = 0; i < count; ++i)
+        posted += PostWindowMessage(window, msg, i, 0) ? 1 : 0;
+    PrintLine(QStringLiteral("posted %1 failed %2").arg(posted).arg(count - posted));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -91,7 +105,10 @@ int main(int argc, char *argv[])
         return Listen(app, args);
     if (command == u"post" && args.size() == 5)
         return Post(args);
-    std::fputs("usage: register NAME... | listen CLASS CAPTION [HANDLED] | post CLASS CAPTION MSG W L\n",
+    if (command == u"post-many" && args.size() == 4)
+        return PostMany(args);
+    std::fputs("usage: register NAME... | listen CLASS CAPTION [HANDLED] | post CLASS CAPTION MSG W L"
+               " | post-many CLASS CAPTION MSG N\n",
                stderr);
     return 2;
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 
 using namespace pindra;
 
@@ -30,6 +32,9 @@ private slots:
     void postToWindowOfEndedProcessIsHarmless_data();
     void postToWindowOfEndedProcessIsHarmless();
     void noWindowInOtherProcessFindsNothing();
+
+    void thousandPostsToBusyWindowAllArriveInOrder();
+    void postToStoppedProcessGivesUpAndKeepsWhatWasTaken();
 };
 
 void MessageCrossProcessTest::cleanup()
@@ -128,6 +133,65 @@ void MessageCrossProcessTest::noWindowInOtherProcessFindsNothing()
     MessageWindow note(QStringLiteral("TFormNote"), QStringLiteral("Note"));
     HelperProcess other({"post", HostClass, HostCaption, "49153", "1", "0"});
     QCOMPARE(other.finish(), QStringList{"found 0 posted 0"});
+}
+
+void MessageCrossProcessTest::thousandPostsToBusyWindowAllArriveInOrder()
+{
+    constexpr int Count = 1000;
+    MessageWindow host(HostClass, HostCaption);
+    QList<qint64> hooked;
+    QList<qint64> received;
+    bool allOnOwningThread = true;
+    SetApplicationMessageHook([&](PostedMessage &message, bool &) {
+        hooked << message.wParam;
+        allOnOwningThread = allOnOwningThread && QThread::currentThread() == host.thread();
+    });
+    connect(&host, &MessageWindow::messageReceived, this, [&](const PostedMessage &message) {
+        received << message.wParam;
+        allOnOwningThread = allOnOwningThread && QThread::currentThread() == host.thread();
+    });
+
+    // finish() blocks this thread without running its event loop until the sender is done: the host
+    // is busy for the whole burst, far longer than its socket's short queue lasts.
+    HelperProcess note({"post-many", HostClass, HostCaption, "49153", QString::number(Count)});
+    QCOMPARE(note.finish(), QStringList{"posted 1000 failed 0"});
+    QVERIFY(received.isEmpty());
+
+    QTRY_COMPARE(received.size(), Count);
+    QList<qint64> expected;
+    for (int i = 0; i < Count; ++i)
+        expected << i;
+    QCOMPARE(hooked, expected);
+    QCOMPARE(received, expected);
+    QVERIFY(allOnOwningThread);
+}
+
+void MessageCrossProcessTest::postToStoppedProcessGivesUpAndKeepsWhatWasTaken()
+{
+    HelperProcess host({"listen", HostClass, HostCaption});
+    QVERIFY(host.waitForLine(QStringLiteral("listening")));
+    const WindowHandle window = FindTopLevelWindow(HostClass, HostCaption);
+    QVERIFY(!window.isNull());
+
+    // A stopped process reads nothing: once its socket queue is full a post waits a little for room,
+    // then gives up instead of hanging the sender.
+    QCOMPARE(::kill(pid_t(host.processId()), SIGSTOP), 0);
+    int taken = 0;
+    while (taken < 1000 && PostWindowMessage(window, 0xC001, taken, 0))
+        ++taken;
+    QVERIFY(taken > 0);
+    QVERIFY(taken < 1000);
+    QVERIFY(!PostWindowMessage(window, 0xC001, -1, 0));
+
+    // What was taken arrives, in order, once the process goes on.
+    QCOMPARE(::kill(pid_t(host.processId()), SIGCONT), 0);
+    QVERIFY(PostWindowMessage(window, 0xC001, taken, 0));
+    QVERIFY(host.waitForLine(QStringLiteral("received 49153 %1 0").arg(taken)));
+    QStringList expected{"listening"};
+    for (int i = 0; i <= taken; ++i)
+        expected << QStringLiteral("hook 49153 %1 0").arg(i) << QStringLiteral("received 49153 %1 0").arg(i);
+    QCOMPARE(host.lines(), expected);
+    QVERIFY(host.endListening());
 }
 
 QTEST_GUILESS_MAIN(MessageCrossProcessTest)

@@ -4,6 +4,7 @@
 #include "RawDatagram.h"
 #include "common/messages/MessageDatagram.h"
 #include "common/messages/MessageHook.h"
+#include "common/messages/MessageInbox.h"
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageWindow.h"
 #include "common/messages/RuntimeFolder.h"
@@ -13,9 +14,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace pindra;
@@ -75,7 +78,10 @@ private slots:
     void passedDescriptorsAreClosed_data();
     void passedDescriptorsAreClosed();
     void datagramFromAnotherUserIsDropped();
-    void fullQueueDropsPostsWithoutWaiting();
+    void postsWhileEventLoopIsStalledAreAllKept();
+    void windowDestroyedDuringFloodStopsCleanly();
+    void floodBeyondInboxHoldsBackWithoutDropping();
+    void windowHoldingBackIsDestroyedCleanly();
 
     void staleSocketIsSkippedAndRemoved();
     void garbageInFolderIsIgnored();
@@ -361,23 +367,77 @@ void MessageWindowTest::datagramFromAnotherUserIsDropped()
     QCOMPARE(Received(spy, 0).msg, MessageNumber(0xC001));
 }
 
-void MessageWindowTest::fullQueueDropsPostsWithoutWaiting()
+void MessageWindowTest::postsWhileEventLoopIsStalledAreAllKept()
 {
+    constexpr int Count = 5000;
     MessageWindow window(HostClass, HostCaption);
     QSignalSpy spy(&window, &MessageWindow::messageReceived);
-    // The event loop does not run, as when the host is busy: the queue fills up and further
-    // posts come back at once, reported as not taken.
+    // The event loop does not run, as when the host is busy: far more posts than the socket's queue
+    // holds must all be taken, and all arrive in the order of posting once the loop runs again.
     int taken = 0;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < Count; ++i)
         taken += PostWindowMessage(window.handle(), 0xC001, i, 0) ? 1 : 0;
-    QVERIFY(taken > 0);
-    QVERIFY(taken < 5000);
+    QCOMPARE(taken, Count);
+
+    QTRY_COMPARE(spy.count(), Count);
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), Count);
+    for (int i = 0; i < Count; ++i)
+        QCOMPARE(Received(spy, i).wParam, qint64(i));
+}
+
+void MessageWindowTest::windowDestroyedDuringFloodStopsCleanly()
+{
+    // Windows come and go while a sender keeps posting to each: destruction must neither hang nor
+    // leave the reader thread touching what is gone, and posts to a destroyed window fail at once.
+    for (int round = 0; round < 20; ++round) {
+        auto window = std::make_unique<MessageWindow>(HostClass, HostCaption);
+        QSignalSpy spy(window.get(), &MessageWindow::messageReceived);
+        const WindowHandle handle = window->handle();
+        std::atomic<int> taken{0};
+        std::atomic<bool> sending{true};
+        std::jthread sender([&] {
+            while (PostWindowMessage(handle, 0xC001, taken, 0))
+                ++taken;
+            sending = false;
+        });
+        QTRY_VERIFY(spy.count() > 0 && taken > 200);
+        window.reset(); // messages still in its inbox and socket go with it
+        QTRY_VERIFY(!sending);
+        QVERIFY(!PostWindowMessage(handle, 0xC001, 0, 0));
+    }
+}
+
+void MessageWindowTest::floodBeyondInboxHoldsBackWithoutDropping()
+{
+    auto window = std::make_unique<MessageWindow>(HostClass, HostCaption);
+    QSignalSpy spy(window.get(), &MessageWindow::messageReceived);
+    // With the event loop stalled, the window takes a bounded number of messages, then holds back:
+    // the sender is told its post was not taken, nothing it was told was taken is dropped.
+    int taken = 0;
+    while (taken < 200000 && PostWindowMessage(window->handle(), 0xC001, taken, 0))
+        ++taken;
+    QVERIFY(taken >= int(MessageInbox::DefaultCapacity));
+    QVERIFY(taken < 200000);
 
     QTRY_COMPARE(spy.count(), taken);
+    for (int i = 0; i < taken; i += 997)
+        QCOMPARE(Received(spy, i).wParam, qint64(i));
+    QCOMPARE(Received(spy, taken - 1).wParam, qint64(taken - 1));
+    QVERIFY(PostWindowMessage(window->handle(), 0xC001, taken, 0));
+    QVERIFY(spy.wait(5000));
+}
+
+void MessageWindowTest::windowHoldingBackIsDestroyedCleanly()
+{
+    auto window = std::make_unique<MessageWindow>(HostClass, HostCaption);
+    QSignalSpy spy(window.get(), &MessageWindow::messageReceived);
+    while (PostWindowMessage(window->handle(), 0xC001, 0, 0)) {
+    }
+    // The reader thread now waits for room in the full inbox; it must still end at once.
+    window.reset();
     QTest::qWait(20);
-    QCOMPARE(spy.count(), taken);
-    for (int i = 0; i < taken; ++i)
-        QCOMPARE(Received(spy, i).wParam, qint64(i)); // in the order of posting
+    QCOMPARE(spy.count(), 0);
 }
 
 void MessageWindowTest::staleSocketIsSkippedAndRemoved()
