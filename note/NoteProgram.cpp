@@ -1,5 +1,6 @@
 #include "note/NoteProgram.h"
 
+#include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
 #include "note/TrayHostLink.h"
@@ -10,6 +11,7 @@ using namespace pindra;
 
 int RunNoteProgram(int argc, char *argv[])
 {
+    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).

@@ -1,5 +1,6 @@
 #include "tray/TrayProgram.h"
 
+#include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
@@ -11,6 +12,7 @@ using namespace pindra;
 
 int RunTrayHost(int argc, char *argv[])
 {
+    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());
