@@ -136,6 +136,7 @@ private slots:
     void failingCallLeavesTheEarlierText_data();
     void failingCallLeavesTheEarlierText();
     void readerLeavesASaveInProgressAlone();
+    void programThatEndsRightAfterASaveLeavesOnlyTheNote();
     void saveBeyondTheFileSizeLimitFailsAndTheProgramLives_data();
     void saveBeyondTheFileSizeLimitFailsAndTheProgramLives();
 
@@ -338,6 +339,22 @@ void TestTextFileCrashSafety::readerLeavesASaveInProgressAlone()
         QVERIFY2(run.saved, qPrintable(run.output));
         QCOMPARE(LoadTextFile(notePath()), NoteText(newText));
         QCOMPARE(FilesIn(m_dir->path()), QStringList{NoteName});
+    }
+}
+
+// The save's last step runs in the background; a program that ends at once still finishes it.
+void TestTextFileCrashSafety::programThatEndsRightAfterASaveLeavesOnlyTheNote()
+{
+    const QString newText = LongText(QLatin1Char('n'), 100);
+    for (const NoteText &oldText : {NoteText(QStringLiteral("old")), NoteText()}) {
+        prepare(oldText);
+        QProcess helper;
+        helper.start(HelperPath, {notePath(), newText, QStringLiteral("--end-at-once")});
+        QVERIFY(helper.waitForFinished(HelperTimeoutMs));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(FilesIn(m_dir->path()), QStringList{NoteName});
+        QCOMPARE(LoadTextFile(notePath()), NoteText(newText));
     }
 }
 
