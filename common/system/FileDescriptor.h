@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cerrno>
 #include <unistd.h>
 #include <utility>
 
@@ -35,16 +34,6 @@ public:
         const int previous = std::exchange(m_fd, fd);
         if (previous >= 0 && previous != fd)
             ::close(previous);
-    }
-
-    // Closes now and tells how that went: 0 or the errno. Some file systems report a failed write
-    // only here. EINTR counts as closed (Linux always frees the descriptor).
-    int close() noexcept
-    {
-        const int fd = release();
-        if (fd < 0 || ::close(fd) == 0 || errno == EINTR)
-            return 0;
-        return errno;
     }
 
 private:
