@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "common/system/FileLock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,9 +18,8 @@ public:
     NoteFileClaim() = default;
     NoteFileClaim(const NoteFileClaim &) = delete;
     NoteFileClaim &operator=(const NoteFileClaim &) = delete;
-    NoteFileClaim(NoteFileClaim &&other) noexcept;
-    NoteFileClaim &operator=(NoteFileClaim &&other) noexcept;
-    ~NoteFileClaim();
+    NoteFileClaim(NoteFileClaim &&other) noexcept = default;
+    NoteFileClaim &operator=(NoteFileClaim &&other) noexcept = default;
 
     // The first free name at or after createdAt in notesFolder (which ends with '/'). claimFolder is a
     // private folder for the claim files; when it is empty, or a claim cannot be taken there, only the
@@ -34,8 +34,7 @@ public:
 
 private:
     QString textFileName_;
-    QByteArray claimPath_;
-    int claimFd_ = -1;
+    pindra::ScopedFileLock claimLock_;
 };
 
 // The folder the programs keep their claims in, created on demand; empty when there is no safe one.

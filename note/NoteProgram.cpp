@@ -1,6 +1,7 @@
 #include "note/NoteProgram.h"
 
 #include "common/gui/QtPlatformChoice.h"
+#include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
 #include "note/StaleNoteClaims.h"
@@ -13,6 +14,7 @@ using namespace pindra;
 int RunNoteProgram(int argc, char *argv[])
 {
     ChooseQtPlatform();
+    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));

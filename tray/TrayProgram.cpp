@@ -3,6 +3,7 @@
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
 #include "common/messages/StaleWindowSockets.h"
+#include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
@@ -15,6 +16,7 @@ using namespace pindra;
 int RunTrayHost(int argc, char *argv[])
 {
     ChooseQtPlatform();
+    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     PruneStaleWindowSockets();
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);

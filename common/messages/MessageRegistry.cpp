@@ -1,15 +1,15 @@
 #include "common/messages/MessageRegistry.h"
 
-#include "common/system/FileDescriptor.h"
 #include "common/messages/RuntimeFolder.h"
+#include "common/system/FileDescriptor.h"
+#include "common/system/FileLock.h"
+#include "common/system/WriteAll.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,20 +33,6 @@ const char RegistryFileName[] = "/message-names.v1";
 QByteArray RegistryKey(const QString &name)
 {
     return name.toCaseFolded().toUtf8().toPercentEncoding();
-}
-
-// A peer that stopped while holding the lock must not hang this program for good.
-bool LockWithTimeout(int fd)
-{
-    QDeadlineTimer deadline(LockTimeoutMs);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 struct RegistryScan
@@ -98,20 +84,6 @@ RegistryScan ScanRegistry(int fd, const QByteArray &key)
     return scan;
 }
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t done = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        written += done;
-    }
-    return true;
-}
-
 MessageNumber NumberAt(qsizetype index)
 {
     return FirstNumber + MessageNumber(index);
@@ -127,7 +99,7 @@ MessageNumber LookUpOrAppend(int fd, const QByteArray &key)
     if (scan.entryCount >= MaxEntries)
         return 0;
     const QByteArray entry = (scan.endsWithNewline ? QByteArray() : QByteArray("\n")) + key + '\n';
-    if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, entry))
+    if (::lseek(fd, 0, SEEK_END) < 0 || WriteAll(fd, entry) != 0)
         return 0;
     return NumberAt(scan.entryCount);
 }
@@ -151,7 +123,8 @@ MessageNumber RegisterMessageName(const QString &name)
     };
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return 0;
-    if (!LockWithTimeout(file.get()))
+    // A peer that stopped while holding the lock must not hang this program for good.
+    if (LockExclusive(file.get(), QDeadlineTimer(LockTimeoutMs)) != 0)
         return 0;
     return LookUpOrAppend(file.get(), RegistryKey(name));
 }

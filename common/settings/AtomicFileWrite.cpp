@@ -1,24 +1,10 @@
 #include "common/settings/AtomicFileWrite.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/system/FolderSync.h"
+
 #include <QSaveFile>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace pindra {
-
-namespace {
-// Makes the rename itself survive a power loss; a file system that cannot do this is no failure.
-void SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-} // namespace
 
 bool ReplaceFileAtomically(const QString &path, const QByteArray &content)
 {
@@ -33,7 +19,7 @@ bool ReplaceFileAtomically(const QString &path, const QByteArray &content)
     }
     if (!file.commit())
         return false;
-    SyncFolder(QFileInfo(path).absolutePath());
+    SyncFolderOf(path); // makes the rename itself survive a power loss
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "common/settings/IniFile.h"
 
 #include "common/settings/AtomicFileWrite.h"
-#include "common/system/FileLock.h"
 #include "common/settings/IniDocument.h"
 #include "common/settings/IniValueFormat.h"
+#include "common/system/FileLock.h"
 #include "common/system/RegularFileRead.h"
 #include "common/text/TextFile.h"
 
@@ -15,6 +15,9 @@ namespace {
 // Settings files stay tiny; anything bigger is not ours and is not worth the memory.
 constexpr qint64 MaxIniFileBytes = 4 * 1024 * 1024;
 constexpr qsizetype MaxStringLength = 2047;
+// A writer that stopped while holding the lock (a process under a debugger, kill -STOP) makes the
+// write fail after this long, instead of freezing the host and every note for good.
+constexpr qint64 WriteLockWaitMs = 2000;
 
 QString FullPath(const QString &path)
 {
@@ -127,7 +130,7 @@ void IniFile::writeValue(const QString &section, const QString &key, const QStri
         throw IniWriteError(reportedPath);
 
     // The lock covers reading the current file too, so no other writer's key gets lost in between.
-    const ScopedFileLock lock(target + QStringLiteral(".lock"));
+    const ScopedFileLock lock(target + QStringLiteral(".lock"), QDeadlineTimer(WriteLockWaitMs));
     if (!lock.isLocked())
         throw IniWriteError(reportedPath);
 

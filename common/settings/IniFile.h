@@ -23,7 +23,8 @@ private:
 // A settings file in the private-profile style, opened for one burst of accesses. Nothing is cached:
 // every read looks at the file as it is now, and every write reaches the disk before it returns.
 // Writes lock out other writers and replace the file as a whole, so concurrent writers of different
-// keys keep each other's keys and a reader never sees half a file. Readers get their default for
+// keys keep each other's keys and a reader never sees half a file; a write that cannot get the lock
+// within two seconds fails. Readers get their default for
 // anything missing or unreadable; a file larger than a few MiB counts as unreadable.
 class IniFile
 {

@@ -1,29 +1,56 @@
 #pragma once
 
+#include "common/system/FileDescriptor.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace pindra {
 
+// Takes an exclusive advisory lock (flock) on an open file, trying again until the deadline has
+// passed: QDeadlineTimer(0) tries once, QDeadlineTimer::Forever waits as long as it takes. Returns 0,
+// EWOULDBLOCK when another holder kept the lock until the deadline, or the errno of a failure.
+int LockExclusive(int fd, QDeadlineTimer deadline);
+
 // An exclusive advisory lock (flock) between processes, held on a sidecar file that exists only while
 // the lock is held, so that no lock files pile up next to short-lived files such as note parameters.
-// The constructor waits while another process holds the lock; the destructor releases it.
+// The holder may keep data in the lock file itself (descriptor()): it goes when the lock is released.
+// A holder that dies leaves the file behind, unlocked; the next one takes it over.
 class ScopedFileLock
 {
 public:
-    explicit ScopedFileLock(const QString &lockFilePath);
-    ~ScopedFileLock();
+    ScopedFileLock() = default; // holds nothing
+    // Creates the lock file when missing and waits for the lock until the deadline.
+    explicit ScopedFileLock(const QString &lockFilePath,
+                            QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Locks the file only if it exists (errorCode() ENOENT otherwise); never creates it.
+    static ScopedFileLock lockExisting(const QString &lockFilePath, QDeadlineTimer deadline);
+
+    ~ScopedFileLock() { release(); }
     ScopedFileLock(const ScopedFileLock &) = delete;
     ScopedFileLock &operator=(const ScopedFileLock &) = delete;
+    ScopedFileLock(ScopedFileLock &&other) noexcept = default;
+    ScopedFileLock &operator=(ScopedFileLock &&other) noexcept;
 
-    bool isLocked() const { return m_fd >= 0; }
-    int errorCode() const { return m_errorCode; } // errno when the lock could not be taken
+    bool isLocked() const { return m_file.isValid(); }
+    // errno when the lock could not be taken; EWOULDBLOCK when another holder kept it to the deadline.
+    int errorCode() const { return m_errorCode; }
+    // The locked file, open for reading and writing; -1 when not locked.
+    int descriptor() const { return m_file.get(); }
+
+    // Removes the lock file and lets go of the lock; nothing when not locked.
+    void release();
+    // Lets go of the lock but leaves the file, for a holder whose data in it is still needed.
+    void releaseKeepingFile() { m_file.reset(); }
 
 private:
-    bool lockCurrentFile();
+    enum class Creation { IfMissing, Never };
+    ScopedFileLock(const QString &lockFilePath, QDeadlineTimer deadline, Creation creation);
+    bool lockCurrentFile(QDeadlineTimer deadline, Creation creation);
 
     QByteArray m_path;
-    int m_fd = -1;
+    FileDescriptor m_file;
     int m_errorCode = 0;
 };
 

@@ -34,8 +34,14 @@ RegularFileContent ReadRegularFile(const QString &path, qint64 maxBytes)
         const int error = errno;
         return Refused(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Failed, error);
     }
+    return ReadRegularFile(file.get(), maxBytes);
+}
+
+RegularFileContent ReadRegularFile(int fd, qint64 maxBytes)
+{
+    using Status = RegularFileContent::Status;
     struct stat info = {};
-    if (::fstat(file.get(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         return Refused(Status::Failed, errno);
     if (!S_ISREG(info.st_mode))
         return Refused(Status::NotRegularFile);
@@ -54,7 +60,7 @@ RegularFileContent ReadRegularFile(const QString &path, qint64 maxBytes)
             bytes.resize(std::min(bytes.size() * 2, limit));
         }
         const ssize_t got =
-            ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+            ::pread(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled), filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -18,4 +18,7 @@ struct RegularFileContent
 // that is or grows too large) is refused without blocking and without reading it all into memory.
 RegularFileContent ReadRegularFile(const QString &path, qint64 maxBytes);
 
+// The same for a file that is open already, read from its start whatever the descriptor's position.
+RegularFileContent ReadRegularFile(int fd, qint64 maxBytes);
+
 } // namespace pindra

@@ -1,17 +1,14 @@
 #include "common/text/TextFile.h"
 
 #include "common/system/RegularFileRead.h"
+#include "common/text/InPlaceSave.h"
 #include "common/text/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pindra {
 
@@ -120,7 +117,7 @@ QString DecodeNoteText(const QByteArray &bytes)
 
 std::optional<QString> LoadTextFile(const QString &path, QString *error)
 {
-    const RegularFileContent content = ReadRegularFile(path, MaxTextFileBytes);
+    const RegularFileContent content = ReadFinishingInterruptedSave(path, MaxTextFileBytes);
     if (content.status != RegularFileContent::Status::Read) {
         SetError(error, FailureText("Cannot open file", path, ReadFailureReason(content)));
         return std::nullopt;
@@ -162,88 +159,13 @@ QByteArray EncodeNoteText(const QString &text)
     return bytes;
 }
 
-namespace {
-// Opens the note file for writing without truncating it; tells whether this call created it.
-int OpenForInPlaceWrite(const QByteArray &nativePath, bool *created)
-{
-    // O_NONBLOCK keeps a named pipe at the path from blocking; regular files ignore it.
-    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = ::open(nativePath.constData(), flags | O_CREAT | O_EXCL, 0666);
-    *created = fd >= 0;
-    if (fd < 0 && errno == EEXIST)
-        fd = ::open(nativePath.constData(), flags);
-    return fd;
-}
-
-bool IsOutOfSpace(int errorCode)
-{
-    return errorCode == ENOSPC || errorCode == EDQUOT || errorCode == EFBIG || errorCode == EIO;
-}
-
-// Writes all bytes from the start of the file; returns 0 or the errno of the failure.
-int WriteFromStart(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t done =
-            ::pwrite(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written), written);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        written += done;
-    }
-    return 0;
-}
-
-// Replaces the content of an open regular file; returns 0 or the errno of the failure.
-int ReplaceContent(int fd, const QByteArray &bytes, off_t oldSize)
-{
-    const auto newSize = static_cast<off_t>(bytes.size());
-    // Claim the room first: running out of space then fails before a single old byte is overwritten.
-    if (newSize > oldSize) {
-        const int error = ::posix_fallocate(fd, oldSize, newSize - oldSize);
-        if (error != 0 && IsOutOfSpace(error)) {
-            (void)::ftruncate(fd, oldSize);
-            return error;
-        }
-    }
-    if (const int error = WriteFromStart(fd, bytes))
-        return error;
-    if (::ftruncate(fd, newSize) != 0)
-        return errno;
-    return 0;
-}
-} // namespace
-
 bool SaveTextFile(const QString &path, const QString &text, QString *error)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    bool created = false;
-    const int fd = OpenForInPlaceWrite(nativePath, &created);
-    if (fd < 0) {
-        SetError(error, CreateFailure(path, SystemReason(errno)));
-        return false;
-    }
-
-    QString failure;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0)
-        failure = SystemReason(errno);
-    else if (!S_ISREG(info.st_mode))
-        failure = NotRegularFileReason();
-    else if (const int writeError = ReplaceContent(fd, EncodeNoteText(text), info.st_size))
-        failure = SystemReason(writeError);
-
-    // Late write errors (network file systems, quotas) may only show up when closing.
-    if (::close(fd) != 0 && failure.isEmpty() && errno != EINTR)
-        failure = SystemReason(errno);
-    if (failure.isEmpty())
+    const int failure = SaveInPlace(path, EncodeNoteText(text));
+    if (failure == 0)
         return true;
-    if (created)
-        ::unlink(nativePath.constData());
-    SetError(error, CreateFailure(path, failure));
+    SetError(error, CreateFailure(path, failure == NotRegularFileError ? NotRegularFileReason()
+                                                                       : SystemReason(failure)));
     return false;
 }
 

@@ -13,7 +13,7 @@ namespace pindra {
 QString DecodeNoteText(const QByteArray &bytes);
 
 // The decoded text of a file; nullopt (and *error set) when it is missing, unreadable, not a regular
-// file or too large to be a note.
+// file or too large to be a note. A save that a dead program left unfinished is finished first.
 std::optional<QString> LoadTextFile(const QString &path, QString *error = nullptr);
 
 // The file's lines, without an empty last entry for a final line break; empty when unreadable.
@@ -23,7 +23,8 @@ QStringList LoadTextFileLines(const QString &path);
 QByteArray EncodeNoteText(const QString &text);
 
 // Writes the encoded text into the file in place, so the file keeps its identity (and birth time);
-// creates it when missing. On failure returns false, sets *error to
+// creates it when missing. Whenever the program dies, the file keeps its old text or gets the whole
+// new one (InPlaceSave.h). On failure returns false, sets *error to
 // "Cannot create file \"<path>\". <reason>" and leaves the earlier content as it was.
 bool SaveTextFile(const QString &path, const QString &text, QString *error = nullptr);
 

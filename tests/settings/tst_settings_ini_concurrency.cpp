@@ -1,23 +1,28 @@
 #include "common/settings/IniFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 #include <vector>
 
 using namespace pindra;
 
 // Two processes write different keys of one file at the same time while this process keeps reading
-// it: no key may get lost, and no read may see a file cut short.
+// it: no key may get lost, and no read may see a file cut short. A process that stops while it holds
+// the writers' lock must not hang the others.
 class TestSettingsIniConcurrency : public QObject
 {
     Q_OBJECT
 
 private slots:
     void concurrentWritersKeepEveryKeyAndReadersSeeWholeFiles();
+    void stoppedLockHolderMakesWritesFailInsteadOfHanging();
 };
 
 namespace {
@@ -77,6 +82,53 @@ void TestSettingsIniConcurrency::concurrentWritersKeepEveryKeyAndReadersSeeWhole
             QCOMPARE(result.ReadInteger(QStringLiteral("Keys"), prefix + QString::number(i), -1), i);
     }
     // Neither lock files nor temporary files stay behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Lumora.ini")});
+}
+
+// The writer waits a bounded time for the lock, then fails with the usual message; nothing of the
+// file is lost, and once the holder is gone (killed, leaving its lock file) writes work again.
+void TestSettingsIniConcurrency::stoppedLockHolderMakesWritesFailInsteadOfHanging()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Lumora.ini"));
+    const QByteArray seed("[NoteCount]\nCurrent=3\n");
+    {
+        QFile seedFile(file);
+        QVERIFY(seedFile.open(QIODevice::WriteOnly));
+        seedFile.write(seed);
+    }
+
+    QProcess holder;
+    holder.start(QStringLiteral(PINDRA_TEST_BIN_DIR "/settings_lock_holder"),
+                 {file + QStringLiteral(".lock")});
+    QVERIFY2(holder.waitForReadyRead(), qPrintable(holder.errorString()));
+    QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
+    ::kill(static_cast<pid_t>(holder.processId()), SIGSTOP);
+
+    QElapsedTimer waited;
+    waited.start();
+    QString message;
+    try {
+        IniFile(file).WriteInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), 4);
+    } catch (const IniWriteError &error) {
+        message = QString::fromStdString(error.what());
+    }
+    const qint64 waitedMs = waited.elapsed();
+    QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(QFileInfo(file).absoluteFilePath()));
+    qDebug("the write gave up after %lld ms", waitedMs);
+    QVERIFY(waitedMs >= 1000); // it did wait for the holder a while
+    {
+        QFile unchanged(file);
+        QVERIFY(unchanged.open(QIODevice::ReadOnly));
+        QCOMPARE(unchanged.readAll(), seed);
+    }
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    IniFile(file).WriteInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), 4);
+    QCOMPARE(IniFile(file).ReadInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), -1), 4);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Lumora.ini")});
 }

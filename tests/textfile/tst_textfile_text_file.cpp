@@ -202,7 +202,7 @@ void TestTextFile::failedSaveLeavesTheEarlierFile_data()
     QTest::newRow("folder at the path") << "folder.txt"
                                         << "Is a directory";
     QTest::newRow("named pipe at the path") << "pipe.txt"
-                                            << "No such device or address";
+                                            << "Not a regular file.";
     QTest::newRow("read-only file") << "read-only.txt"
                                     << "Permission denied";
 }

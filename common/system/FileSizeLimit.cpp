@@ -1,0 +1,15 @@
+#include "common/system/FileSizeLimit.h"
+
+#include <csignal>
+
+namespace pindra {
+
+void IgnoreFileSizeLimitSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+} // namespace pindra

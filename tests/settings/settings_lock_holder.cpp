@@ -1,0 +1,27 @@
+// Takes the lock that settings writers take, prints "locked" and holds it until its standard input
+// closes (or it is killed): settings_lock_holder <lock file>.
+#include "common/system/FileLock.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+using namespace pindra;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: settings_lock_holder <lock file>\n");
+        return 2;
+    }
+    const ScopedFileLock lock(args.at(1));
+    if (!lock.isLocked())
+        return 1;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
