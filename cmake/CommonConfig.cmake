@@ -13,6 +13,9 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 
 add_compile_options(-Wall -Wextra)
+if(PINDRA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # Rebuilds in fresh clones and work trees reuse what was compiled before.
 find_program(PINDRA_CCACHE ccache)
@@ -20,9 +23,17 @@ if(PINDRA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${PINDRA_CCACHE}")
 endif()
 
-if(PINDRA_SANITIZE)
+# PINDRA_SANITIZE: OFF; ON (or "address") for AddressSanitizer with LeakSanitizer and UBSan;
+# "thread" for ThreadSanitizer, which cannot be combined with the others.
+string(TOLOWER "${PINDRA_SANITIZE}" pindra_sanitize)
+if(pindra_sanitize STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(pindra_sanitize MATCHES "^(address|on|1|yes|true)$")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+elseif(PINDRA_SANITIZE)
+  message(FATAL_ERROR "PINDRA_SANITIZE=${PINDRA_SANITIZE}: use OFF, ON, address or thread")
 endif()
 
 # pindra_add_library(name SOURCES file... [LIBS lib...])

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs one test program in a private home: fresh HOME, XDG folders and runtime folder,
 # the offscreen Qt platform and SDL's dummy audio driver. The folder goes away afterwards.
+# Test programs refuse to run without the marker file written here (tests/guard).
 set -u
 sandbox=$(mktemp -d "${TMPDIR:-/tmp}/pindra-test.XXXXXX")
 trap 'rm -rf "$sandbox"' EXIT
 mkdir -p "$sandbox/home/Documents" "$sandbox/config" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime"
 chmod 700 "$sandbox/runtime"
+: >"$sandbox/.pindra-test-home"
 export HOME="$sandbox/home"
 export XDG_CONFIG_HOME="$sandbox/config"
 export XDG_DATA_HOME="$sandbox/data"

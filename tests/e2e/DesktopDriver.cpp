@@ -11,6 +11,9 @@ namespace {
 constexpr int ToolTimeoutMs = 15000;
 // Pause between typed characters; xdotool's default, kind to a busy event loop.
 constexpr int TypingDelayMs = 12;
+// Pause between the clicks of a double click: a tenth of the shortest usual interval (400 ms),
+// so that a busy machine does not pull them apart.
+constexpr int DoubleClickDelayMs = 40;
 
 QString idText(WindowId window)
 {
@@ -124,6 +127,13 @@ std::optional<QString> DesktopDriver::windowProperty(WindowId window, const QStr
 bool DesktopDriver::click(int x, int y, int button)
 {
     return mouseMove(x, y) && xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+bool DesktopDriver::doubleClick(int x, int y, int button)
+{
+    return mouseMove(x, y) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                    QStringLiteral("--delay"), QString::number(DoubleClickDelayMs), QString::number(button)});
 }
 
 bool DesktopDriver::mouseDown(int x, int y, int button)

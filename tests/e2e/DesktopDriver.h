@@ -32,6 +32,8 @@ public:
     std::optional<QString> windowProperty(WindowId window, const QString &atom);
 
     bool click(int x, int y, int button);
+    // Two clicks from one xdotool run, well inside any double-click interval.
+    bool doubleClick(int x, int y, int button);
     bool mouseDown(int x, int y, int button);
     bool mouseMove(int x, int y);
     bool mouseUp(int button);

@@ -268,6 +268,11 @@ bool E2eSession::click(int x, int y, int button)
     return noteDesktopResult(desktop_.click(x, y, button));
 }
 
+bool E2eSession::doubleClick(int x, int y, int button)
+{
+    return noteDesktopResult(desktop_.doubleClick(x, y, button));
+}
+
 bool E2eSession::mouseDown(int x, int y, int button)
 {
     return noteDesktopResult(desktop_.mouseDown(x, y, button));

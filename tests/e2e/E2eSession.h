@@ -41,7 +41,9 @@
 //   characters in Qt at random. Keep to typeText() rather than calling xdotool type directly.
 // - Windows are where Qt puts them (no window manager places them); coordinates are on the
 //   root window, as windowGeometry() returns them, so click at geometry.center().
-// - Two clicks of the same button within the double-click interval are a double click to Qt.
+// - Two clicks of the same button within the double-click interval are a double click to Qt,
+//   unless the pointer moved more than the double-click distance between them; doubleClick()
+//   makes one, a click a few pixels beside the last one never does.
 // - Tray icons (QSystemTrayIcon; Qt uses the XEmbed tray, as the session has no D-Bus) are
 //   child windows of the tray with their program's WM_CLASS: find one with
 //   WindowQuery{pid, {}, "^Lumora$"} and click its centre; buttons 1, 2 and 3 reach the
@@ -117,6 +119,7 @@ public:
     std::optional<QString> windowProperty(WindowId window, const QString &atom);
 
     bool click(int x, int y, int button = 1);
+    bool doubleClick(int x, int y, int button = 1);
     bool mouseDown(int x, int y, int button = 1);
     bool mouseMove(int x, int y);
     bool mouseUp(int button = 1);

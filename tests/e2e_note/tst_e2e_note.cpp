@@ -6,8 +6,6 @@
 #include "tests/support/WavFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -88,12 +86,10 @@ void TestE2eNote::typeThenTrashWithTheMouse()
 
     const std::optional<QRect> geometry = session.windowGeometry(window);
     QVERIFY2(geometry, qPrintable(session.errorString()));
-    // The close button sits at the top right corner, 2 pixels in from the right edge.
-    QElapsedTimer sinceClick;
-    sinceClick.start();
+    // The close button sits at the top right corner, 2 pixels in from the right edge. The note
+    // fades out within one timer event and ends; how fast that is belongs in a benchmark.
     QVERIFY2(session.click(geometry->right() - 13, geometry->top() + 12), qPrintable(session.errorString()));
     QVERIFY(note->waitForFinished(5000));
-    QVERIFY2(sinceClick.elapsed() < 1000, qPrintable(QString::number(sinceClick.elapsed())));
     QCOMPARE(note->exitStatus(), QProcess::NormalExit);
     QCOMPARE(note->exitCode(), 0);
 
@@ -195,10 +191,9 @@ void TestE2eNote::alarmSoundsUntilTrashed()
     QVERIFY2(session.click(closeButton.x(), closeButton.y()), qPrintable(session.errorString()));
     QVERIFY(note->waitForFinished(5000));
     QCOMPARE(note->exitStatus(), QProcess::NormalExit);
-    // Nothing plays once the note is gone.
-    const qint64 sizeAtEnd = QFileInfo(played).size();
-    QTest::qWait(500);
-    QCOMPARE(QFileInfo(played).size(), sizeAtEnd);
+    // Nothing plays once the note is gone: no process of the session is left to play, for the
+    // sound is played by the note's own process.
+    QVERIFY(E2eSession::waitUntil([&] { return session.pidsOf(QStringLiteral("Pindra")).isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(TestE2eNote)

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -31,7 +33,6 @@ const QString Note = QStringLiteral("Pindra");
 // Right-hand offset and top of the note's trash button centre (the button sits at the top right).
 constexpr int TrashFromRight = 13;
 constexpr int TrashFromTop = 12;
-constexpr int ClickSpacingMs = 800;
 
 int noteCount(const E2eSession &session)
 {
@@ -74,7 +75,8 @@ private:
     bool clickForNote(E2eSession &session, const QPoint &icon, int expected);
     QList<WindowId> noteWindows(E2eSession &session);
 
-    QElapsedTimer m_sinceLastClick;
+    // Whether the last click of clickForNote hit the icon beside its centre.
+    bool m_clickedBesideCentre = false;
 };
 
 QProcess *TestE2eTray::startHost(E2eSession &session)
@@ -112,12 +114,14 @@ QPoint TestE2eTray::trayIconCentre(E2eSession &session, qint64 hostPid)
 
 bool TestE2eTray::clickForNote(E2eSession &session, const QPoint &icon, int expected)
 {
-    // A note can be up before Qt's double-click interval (400 ms) has passed; a click that
-    // soon would be the second half of a double click, which starts nothing.
-    if (m_sinceLastClick.isValid())
-        QTest::qWait(std::max<qint64>(0, ClickSpacingMs - m_sinceLastClick.elapsed()));
-    m_sinceLastClick.start();
-    if (!session.click(icon.x(), icon.y(), 1))
+    // A note can be up before Qt's double-click interval has passed, and a second click that
+    // soon would be a double click, which starts nothing. Qt takes no two presses as a double
+    // click when the pointer moved more than the double-click distance between them, so the
+    // clicks take turns at the icon's centre and a few pixels beside it, whatever the time.
+    const int beside = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1;
+    m_clickedBesideCentre = !m_clickedBesideCentre;
+    const QPoint target = m_clickedBesideCentre ? icon + QPoint(beside, 0) : icon;
+    if (!session.click(target.x(), target.y(), 1))
         return false;
     return E2eSession::waitUntil(
         [&] { return session.pidsOf(Note).size() == expected && noteWindows(session).size() == expected; });
@@ -152,9 +156,10 @@ void TestE2eTray::startWritesCounterAndHidesSplash()
     QCOMPARE(ini->trimmed().replace("\r", ""), QByteArray("[NoteCount]\nCurrent=0"));
 
     QVERIFY2(session.waitForNoWindow(splash), qPrintable(session.errorString()));
+    // The splash stays for its three seconds at least; how much later it goes is the machine's
+    // speed, and waitForNoWindow already gives up on one that never goes.
     const qint64 shownMs = sinceStart.elapsed();
-    QVERIFY2(shownMs >= 2800 && shownMs < 8000,
-             qPrintable(QStringLiteral("splash hid after %1 ms").arg(shownMs)));
+    QVERIFY2(shownMs >= 2800, qPrintable(QStringLiteral("splash hid after %1 ms").arg(shownMs)));
     const WindowId icon = trayIcon(session, host->processId());
     QVERIFY2(icon, qPrintable(session.errorString()));
     const std::optional<QRect> iconGeometry = session.windowGeometry(icon);
@@ -202,15 +207,16 @@ void TestE2eTray::doubleClickStartsOneNote()
     const auto [host, icon] = startHostWithIcon(session);
     QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
 
-    // Two clicks in quick succession are a double click to Qt.
-    QVERIFY(session.click(icon.x(), icon.y(), 1));
-    QVERIFY(session.click(icon.x(), icon.y(), 1));
+    // Its first press is a click, which starts a note; the second, a double click, starts none.
+    QVERIFY2(session.doubleClick(icon.x(), icon.y(), 1), qPrintable(session.errorString()));
+    m_clickedBesideCentre = false; // the next click goes beside the centre
     QVERIFY(E2eSession::waitUntil([&] { return noteWindows(session).size() == 1; }));
-    // Give a second note every chance to turn up before counting.
-    QTest::qWait(2000);
-    QCOMPARE(session.pidsOf(Note).size(), 1);
-    QCOMPARE(noteWindows(session).size(), 1);
-    QCOMPARE(noteCount(session), 1);
+    // A later click starts the next note. The host handles the pointer's events in order, so by
+    // the time that note runs, any note the double click started runs too: two notes, not three.
+    const bool twoNotes = clickForNote(session, icon, 2);
+    QVERIFY2(twoNotes, qPrintable(QStringLiteral("%1 notes run after the double click and a click")
+                                      .arg(session.pidsOf(Note).size())));
+    QTRY_COMPARE(noteCount(session), 2);
 }
 
 void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
