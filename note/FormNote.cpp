@@ -1,8 +1,8 @@
 #include "note/FormNote.h"
 
-#include "common/system/Clock.h"
-#include "common/paths/Paths.h"
 #include "common/gui/ErrorReport.h"
+#include "common/paths/Paths.h"
+#include "common/system/Clock.h"
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/CustomNoteFormat.h"
@@ -11,7 +11,6 @@
 #include "note/TrayHostLink.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -189,12 +188,15 @@ void TFormNote::resizeEvent(QResizeEvent *event)
     anchors_.apply();
 }
 
-void TFormNote::RepaintToolButtonsAndProcessEvents()
+void TFormNote::RepaintToolButtons()
 {
+    // The clicked button shows its new state before the handler's work, which may take a moment.
+    // Pending events wait for the event loop: running them here would let a second click, a
+    // posted message or a signal to end reach a handler that is only half done (or a window that
+    // is still being built, as LoadSettings clicks the default type).
     for (QToolButton *button :
          {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom, ToolButtonClose})
         button->repaint();
-    QCoreApplication::processEvents();
 }
 
 QColor TFormNote::MemoColor() const
@@ -226,7 +228,7 @@ void TFormNote::SetWindowColor(const QColor &color)
 void TFormNote::ApplyStandardType(QToolButton *clicked, const StandardNoteType &type)
 {
     RunReportingErrors(this, [&] {
-        RepaintToolButtonsAndProcessEvents();
+        RepaintToolButtons();
         // The click has toggled the button already; a click that released it changes nothing.
         if (clicked->isChecked()) {
             for (QToolButton *button : {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom}) {
@@ -271,7 +273,7 @@ void TFormNote::ToolButtonRedClick()
 void TFormNote::ToolButtonCustomClick()
 {
     RunReportingErrors(this, [this] {
-        RepaintToolButtonsAndProcessEvents();
+        RepaintToolButtons();
         // The Custom look is applied only when switching from another type; a click while no type is
         // pressed only presses the button.
         if (ToolButtonYellow->isChecked() || ToolButtonGreen->isChecked() || ToolButtonRed->isChecked()) {

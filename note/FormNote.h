@@ -134,7 +134,7 @@ private:
     QToolButton *AddToolButton(QWidget *toolBar, const QString &hint, bool checkable);
     void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
     void ApplyCustomType();
-    void RepaintToolButtonsAndProcessEvents();
+    void RepaintToolButtons();
     QColor MemoColor() const;
     void SetMemoColor(const QColor &color);
     void SetMemoFontColor(const QColor &color);

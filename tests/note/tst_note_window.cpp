@@ -42,6 +42,9 @@ private slots:
     void noteCountStaggersTheWindow();
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
+    void creatingTheNoteLeavesPendingEventsToTheLoop();
+    void typeClicksLeavePendingEventsToTheLoop_data();
+    void typeClicksLeavePendingEventsToTheLoop();
 };
 
 void TestNoteWindow::init()
@@ -336,6 +339,43 @@ void TestNoteWindow::anchoredComponentsFollowTheSize()
     QCOMPARE(note->TrackBarAlpha->geometry(), QRect(284, -1, 116, 27));
     QCOMPARE(note->Memo->geometry(), QRect(6, 26, 411, 192));
     QCOMPARE(note->LabelRemaningTime->geometry(), QRect(5, 5, 146, 16));
+}
+
+// The message socket and the signal watcher are live while the window is built: an event handled
+// before the constructor returns would reach a half-built note.
+void TestNoteWindow::creatingTheNoteLeavesPendingEventsToTheLoop()
+{
+    QObject context;
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        &context, [&] { ran = true; }, Qt::QueuedConnection);
+    DrivenNote note; // clicks the default type on the way
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+}
+
+void TestNoteWindow::typeClicksLeavePendingEventsToTheLoop_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("yellow") << 1;
+    QTest::newRow("green") << 2;
+    QTest::newRow("red") << 3;
+    QTest::newRow("custom") << 4;
+}
+
+// A second click, a message or a signal to end waits until the click's handler is done.
+void TestNoteWindow::typeClicksLeavePendingEventsToTheLoop()
+{
+    QFETCH(int, type);
+    DrivenNote note;
+    const QList<QToolButton *> types{note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed,
+                                     note->ToolButtonCustom};
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        note.form.get(), [&] { ran = true; }, Qt::QueuedConnection);
+    types[type - 1]->click();
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
 }
 
 QTEST_MAIN(TestNoteWindow)
