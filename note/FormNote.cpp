@@ -58,7 +58,7 @@ void TFormNote::FormCreate()
     if (!noteFileArgument_.isEmpty())
         OpenNoteFile(noteFileArgument_);
     UpdateRemainingTimeLabel();
-    countedUpToMSecs_ = Clock::currentMSecsSinceEpoch();
+    countedUpToMSecs_ = Clock::elapsedMSecs();
     Timer1s->start();
 }
 
@@ -100,7 +100,9 @@ void TFormNote::UpdateRemainingTimeLabel()
 
 int TFormNote::SecondsSinceLastTick()
 {
-    const qint64 now = Clock::currentMSecsSinceEpoch();
+    // The boot clock runs on through a suspend but never steps: setting the wall clock (by hand or
+    // by NTP) neither ends notes nor lengthens them.
+    const qint64 now = Clock::elapsedMSecs();
     const int seconds = SecondsToCatchUp(countedUpToMSecs_, now);
     // The part of a second left over stays for the next tick, so late ticks add up; a clock that
     // went back, or ticks that came early, start counting from now.

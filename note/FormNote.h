@@ -152,7 +152,7 @@ private:
     EdgeAnchors anchors_{this};
     int alphaBlendValue_ = 0;
     int noteCountBeforeIncrement_ = 0;
-    // Wall-clock time the countdown has counted up to, in milliseconds since the epoch.
+    // Boot-clock time the countdown has counted up to, in milliseconds.
     qint64 countedUpToMSecs_ = 0;
     bool destroyed_ = false;
 };

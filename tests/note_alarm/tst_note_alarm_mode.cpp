@@ -81,6 +81,8 @@ private slots:
     void soundingNoteStaysAtItsEndAndKeepsItsLook();
     void countdownKeepsToTheClock_data();
     void countdownKeepsToTheClock();
+    void wallClockStepsDoNotCount_data();
+    void wallClockStepsDoNotCount();
     void sparseTicksStillEndTheNoteOnTime();
     void setTimerRunsOutAtTheClockTime();
     void setTimerDialogGoesWithItsNote();
@@ -265,6 +267,31 @@ void TestNoteAlarmMode::countdownKeepsToTheClock()
     }
     QCOMPARE(start - note->TrackBarAlpha->position(), secondsCounted);
     QCOMPARE(changes.count(), tickGapsMs.size()); // one change per tick, not per second
+}
+
+void TestNoteAlarmMode::wallClockStepsDoNotCount_data()
+{
+    QTest::addColumn<QList<qint64>>("wallClockStepsMs");
+    QTest::newRow("set forward an hour") << QList<qint64>{3600000};
+    QTest::newRow("set back an hour") << QList<qint64>{-3600000};
+    QTest::newRow("NTP corrections") << QList<qint64>{1500, -800, 2200};
+}
+
+// Setting the clock between two ticks neither ends the note early nor holds it up: each tick one
+// second later counts one second.
+void TestNoteAlarmMode::wallClockStepsDoNotCount()
+{
+    QFETCH(QList<qint64>, wallClockStepsMs);
+
+    AlarmNote alarm;
+    TFormNote *note = alarm.note.form.get();
+    const int start = note->TrackBarAlpha->position();
+    for (qint64 step : wallClockStepsMs) {
+        alarm.clock.stepWallClock(step);
+        alarm.tickAfter(1);
+    }
+    QCOMPARE(start - note->TrackBarAlpha->position(), wallClockStepsMs.size());
+    QCOMPARE(alarm.note.exits.count(), 0);
 }
 
 void TestNoteAlarmMode::sparseTicksStillEndTheNoteOnTime()
