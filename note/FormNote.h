@@ -150,6 +150,8 @@ private:
     QString noteFileArgument_;
     NoteFileClaim noteFileClaim_;
     EdgeAnchors anchors_{this};
+    // The note's text as its text file holds it: as last loaded or saved; empty while there is no file.
+    QString textOnDisk_;
     int alphaBlendValue_ = 0;
     int noteCountBeforeIncrement_ = 0;
     // Boot-clock time the countdown has counted up to, in milliseconds.

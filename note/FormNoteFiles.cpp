@@ -1,10 +1,10 @@
 // The note's text and parameters files.
-#include "common/system/Clock.h"
+#include "common/gui/ErrorReport.h"
+#include "common/paths/Paths.h"
 #include "common/settings/ColorRef.h"
 #include "common/settings/IniFile.h"
-#include "common/paths/Paths.h"
+#include "common/system/Clock.h"
 #include "common/text/TextFile.h"
-#include "common/gui/ErrorReport.h"
 #include "note/FormNote.h"
 #include "note/NoteFileNames.h"
 #include "note/NoteText.h"
@@ -28,10 +28,16 @@ public:
 
 void TFormNote::MemoKeyUp()
 {
-    RunReportingErrors(this, [this] {
-        const QString text = NoteTextOf(Memo->document());
+    const QString text = NoteTextOf(Memo->document());
+    // A key that edits nothing (an arrow, a modifier) leaves the file alone: a reopened file keeps
+    // its bytes, whatever its encoding, until the user changes its text.
+    if (text == textOnDisk_)
+        return;
+    RunReportingErrors(this, [&] {
         if (IsBlankNoteText(text)) {
-            QFile::remove(NoteFileName); // a file that is not there is fine
+            // A file that is not there is fine; one that stays is tried again at the next key.
+            if (QFile::remove(NoteFileName) || !QFileInfo::exists(NoteFileName))
+                textOnDisk_ = text;
             return;
         }
         // A failed save leaves the old file as it was; the text stays in the window and the next
@@ -39,6 +45,7 @@ void TFormNote::MemoKeyUp()
         QString error;
         if (!SaveTextFile(NoteFileName, text, &error))
             throw NoteSaveError(error);
+        textOnDisk_ = text;
         if (!QFileInfo::exists(NoteParametersFileName(NoteFileName)))
             SaveNoteParams(NoteFileName);
     });
@@ -66,6 +73,8 @@ void TFormNote::OpenNoteFile(const QString &fileName)
     if (!text)
         return;
     Memo->setPlainText(*text);
+    // As the text box holds it, which is what the next key release compares.
+    textOnDisk_ = NoteTextOf(Memo->document());
     NoteFileName = fileName;
     noteFileClaim_.release();
 }

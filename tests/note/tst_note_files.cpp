@@ -28,6 +28,8 @@ private slots:
     void nonBreakingSpacesStay();
     void reopenedNoteIsWrittenBackInUtf16_data();
     void reopenedNoteIsWrittenBackInUtf16();
+    void keysThatEditNothingLeaveTheFileAlone_data();
+    void keysThatEditNothingLeaveTheFileAlone();
     void missingArgumentOpensNewNote();
     void notesOfTheSameSecondKeepTheirOwnText();
     void failedSaveKeepsTextAndRetries();
@@ -164,9 +166,42 @@ void TestNoteFiles::reopenedNoteIsWrittenBackInUtf16()
     QCOMPARE(note->NoteFileName, path);
     QCOMPARE(note->Memo->toPlainText(), QStringLiteral("caf\u00E9\nx"));
     QTest::keyClick(note->Memo, Qt::Key_Control);
-    QCOMPARE(ReadBytes(path), Utf16File(u"caf\u00E9\r\nx"));
+    QCOMPARE(ReadBytes(path), original);
+    // The first edit writes it back, in the note's own format.
+    QTest::keyClick(note->Memo, Qt::Key_Y);
+    QCOMPARE(ReadBytes(path), Utf16File(u"ycaf\u00E9\r\nx"));
     // Its missing parameters file comes with the first save.
     QCOMPARE(StoredColor(NoteParametersFileName(path)), 65535);
+}
+
+void TestNoteFiles::keysThatEditNothingLeaveTheFileAlone_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QByteArray binary;
+    for (int byte = 0; byte < 256; ++byte)
+        binary.append(char(byte));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank") << QByteArray(" \r\n\t");
+    QTest::newRow("invalid UTF-8") << QByteArray("caf\xC3(\xFF\xFEx");
+    QTest::newRow("binary") << binary;
+    QTest::newRow("lone CR breaks") << QByteArray("a\rb\rc");
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0a\0\n", 6);
+}
+
+// Opening a file and moving around in it must not change a byte of it, nor add a parameters file.
+void TestNoteFiles::keysThatEditNothingLeaveTheFileAlone()
+{
+    QFETCH(QByteArray, original);
+    const QString path = GetNotesFolder() + QStringLiteral("2021.01.02 03-04-05.txt");
+    WriteFile(path, original);
+    DrivenNote note(path);
+    QCOMPARE(note->NoteFileName, path);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_End, Qt::Key_Control, Qt::Key_Shift})
+        QTest::keyClick(note->Memo, key);
+    QTest::keyClick(note->Memo, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(ReadBytes(path), original);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(NoteParametersFileName(path)));
 }
 
 void TestNoteFiles::missingArgumentOpensNewNote()
@@ -215,8 +250,11 @@ void TestNoteFiles::failedSaveKeepsTextAndRetries()
     QVERIFY(!QFileInfo::exists(Parameters(note)));
 
     QVERIFY(QDir(note->NoteFileName).removeRecursively());
+    // The text on disk is not the text in the box: any key tries again, an edit or not.
+    QTest::keyClick(note->Memo, Qt::Key_Left);
+    QCOMPARE(ReadBytes(note->NoteFileName), Utf16File(u"a"));
     QTest::keyClick(note->Memo, Qt::Key_B);
-    QCOMPARE(ReadBytes(note->NoteFileName), Utf16File(u"ab"));
+    QCOMPARE(ReadBytes(note->NoteFileName), Utf16File(u"ba"));
     QCOMPARE(StoredColor(Parameters(note)), 65535);
     QCOMPARE(MessageBox::shownInTestMode().size(), 1);
 }
