@@ -1,6 +1,7 @@
 #include "note/FormNote.h"
 
 #include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
 #include "common/paths/Paths.h"
 #include "common/system/Clock.h"
 #include "note/AgeSlider.h"
@@ -70,7 +71,7 @@ void TFormNote::FormDestroy()
     Timer1s->stop();
     Timer10ms->stop();
     PostToTrayHost(RegisteredMessages.decCount, 1, 0);
-    RunReportingErrors(this, [this] { SaveSettings(); });
+    RunReportingErrors(this, settingsSaveFailure_, [this] { SaveSettings(); });
     CloseAudio();
 }
 
@@ -172,6 +173,9 @@ void TFormNote::MenuExitClick()
     if (ExitRequested)
         return;
     ExitRequested = true;
+    // Nothing may hold up the note's end (a logout waits for it): a box that is open closes, and
+    // no new one opens, also not for a failed save of the settings on the way out.
+    MessageBox::setProgramEnding();
     Timer1s->stop();
     Timer10ms->stop();
     emit exitRequested();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
@@ -150,6 +151,10 @@ private:
     QString noteFileArgument_;
     NoteFileClaim noteFileClaim_;
     EdgeAnchors anchors_{this};
+    // A note file or Pindra.ini that cannot be written is reported once per run of failures, and
+    // not at all while the note ends.
+    pindra::FailureNotice textSaveFailure_;
+    pindra::FailureNotice settingsSaveFailure_;
     // The note's text as its text file holds it: as last loaded or saved; empty while there is no file.
     QString textOnDisk_;
     int alphaBlendValue_ = 0;

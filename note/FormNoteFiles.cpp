@@ -33,7 +33,9 @@ void TFormNote::MemoKeyUp()
     // its bytes, whatever its encoding, until the user changes its text.
     if (text == textOnDisk_)
         return;
-    RunReportingErrors(this, [&] {
+    // Shown at the first failure only: a box at every key release would make the note unusable
+    // while, say, the disk is full.
+    RunReportingErrors(this, textSaveFailure_, [&] {
         if (IsBlankNoteText(text)) {
             // A file that is not there is fine; one that stays is tried again at the next key.
             if (QFile::remove(NoteFileName) || !QFileInfo::exists(NoteFileName))

@@ -54,6 +54,8 @@ void MessageBox::setTestMode(bool on)
         MessageBoxSeam().restore();
         return;
     }
+    // Each test starts with a program that is not ending, whatever the one before it ended.
+    programEnding = false;
     MessageBoxSeam().replace([](const MessageBoxRequest &request) {
         shown.append({request.icon, request.text});
         const auto answer = nextAnswer != QMessageBox::NoButton ? nextAnswer : request.defaultButton;

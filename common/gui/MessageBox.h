@@ -49,6 +49,7 @@ public:
     static void setProgramEnding();
     static bool isProgramEnding();
 
+    // Switching test mode on also clears the ending state, so that each test starts afresh.
     static void setTestMode(bool on);
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static QList<Shown> shownInTestMode();

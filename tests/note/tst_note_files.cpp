@@ -33,6 +33,7 @@ private slots:
     void missingArgumentOpensNewNote();
     void notesOfTheSameSecondKeepTheirOwnText();
     void failedSaveKeepsTextAndRetries();
+    void saveFailureIsShownOncePerRunOfFailures();
 
 private:
     static QString Parameters(const DrivenNote &note) { return NoteParametersFileName(note->NoteFileName); }
@@ -257,6 +258,25 @@ void TestNoteFiles::failedSaveKeepsTextAndRetries()
     QCOMPARE(ReadBytes(note->NoteFileName), Utf16File(u"ba"));
     QCOMPARE(StoredColor(Parameters(note)), 65535);
     QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+}
+
+void TestNoteFiles::saveFailureIsShownOncePerRunOfFailures()
+{
+    DrivenNote note;
+    QVERIFY(QDir().mkpath(note->NoteFileName));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C})
+        QTest::keyClick(note->Memo, key);
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+
+    // A save that works ends the run; the next failure is shown again, once.
+    QVERIFY(QDir(note->NoteFileName).removeRecursively());
+    QTest::keyClick(note->Memo, Qt::Key_D);
+    QCOMPARE(ReadBytes(note->NoteFileName), Utf16File(u"abcd"));
+    QVERIFY(QFile::remove(note->NoteFileName));
+    QVERIFY(QDir().mkpath(note->NoteFileName));
+    for (Qt::Key key : {Qt::Key_E, Qt::Key_F})
+        QTest::keyClick(note->Memo, key);
+    QCOMPARE(MessageBox::shownInTestMode().size(), 2);
 }
 
 QTEST_MAIN(TestNoteFiles)

@@ -3,8 +3,10 @@
 #include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -42,6 +44,9 @@ private slots:
     void noteCountStaggersTheWindow();
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
+    void noBoxOpensWhileTheNoteEnds_data();
+    void noBoxOpensWhileTheNoteEnds();
+    void openBoxClosesWhenTheNoteEnds();
     void creatingTheNoteLeavesPendingEventsToTheLoop();
     void typeClicksLeavePendingEventsToTheLoop_data();
     void typeClicksLeavePendingEventsToTheLoop();
@@ -339,6 +344,77 @@ void TestNoteWindow::anchoredComponentsFollowTheSize()
     QCOMPARE(note->TrackBarAlpha->geometry(), QRect(284, -1, 116, 27));
     QCOMPARE(note->Memo->geometry(), QRect(6, 26, 411, 192));
     QCOMPARE(note->LabelRemaningTime->geometry(), QRect(5, 5, 146, 16));
+}
+
+void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("trashed") << "trashed";
+    QTest::newRow("time up") << "time up";
+    QTest::newRow("closed by the desktop") << "closed";
+    QTest::newRow("told to end") << "told";
+}
+
+// A box on the way out would hold up a logout: a settings file that cannot be written is not
+// reported while the note ends.
+void TestNoteWindow::noBoxOpensWhileTheNoteEnds()
+{
+    QFETCH(QString, way);
+    QVERIFY(QDir().mkpath(GetSettingsFileName()));
+    bool writeFails = false;
+    try {
+        IniFile(GetSettingsFileName()).WriteInteger(configuration, QStringLiteral("Left"), 1);
+    } catch (const std::exception &) {
+        writeFails = true;
+    }
+    QVERIFY(writeFails);
+
+    DrivenNote note;
+    if (way == "trashed") {
+        note->ButtonCloseClick();
+        note->Timer10msTimer();
+    } else if (way == "time up") {
+        QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_Home);
+    } else if (way == "closed") {
+        note->show();
+        note->close();
+    } else {
+        note->MenuExitClick(); // what a signal to end does
+    }
+    QCOMPARE(note.exits.count(), 1);
+    note.form.reset(); // FormDestroy saves the settings
+    QCOMPARE(MessageBox::shownInTestMode().size(), 0);
+}
+
+// A signal to end that comes while a box is open ends the note: the box closes.
+void TestNoteWindow::openBoxClosesWhenTheNoteEnds()
+{
+    DrivenNote note;
+    QVERIFY(QDir().mkpath(note->NoteFileName)); // the next save fails and shows a real box
+    MessageBox::setTestMode(false);
+    bool boxSeen = false;
+    std::function<void()> endWhileTheBoxIsOpen = [&] {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QTimer::singleShot(10, endWhileTheBoxIsOpen);
+            return;
+        }
+        boxSeen = true;
+        note->MenuExitClick();
+    };
+    QTimer::singleShot(0, endWhileTheBoxIsOpen);
+    // Only so that a failure cannot hang the test.
+    bool boxOutlivedTheNote = false;
+    QTimer::singleShot(10000, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            boxOutlivedTheNote = true;
+            box->close();
+        }
+    });
+    QTest::keyClick(note->Memo, Qt::Key_A);
+    MessageBox::setTestMode(true);
+    QVERIFY(boxSeen);
+    QVERIFY(!boxOutlivedTheNote);
+    QCOMPARE(note.exits.count(), 1);
 }
 
 // The message socket and the signal watcher are live while the window is built: an event handled
