@@ -7,9 +7,9 @@
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/CustomNoteFormat.h"
+#include "note/NoteProcess.h"
 #include "note/RemainingTime.h"
 #include "note/TickCatchUp.h"
-#include "note/TrayHostLink.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,8 +27,8 @@ constexpr int fadeStep = 4;
 constexpr int fadeEndAlpha = 5;
 } // namespace
 
-TFormNote::TFormNote(const QString &noteFileArgument, QWidget *parent)
-    : QWidget(parent), noteFileArgument_(noteFileArgument)
+TFormNote::TFormNote(NoteProcess &process, const QString &noteFileArgument, QWidget *parent)
+    : QWidget(parent), process_(process), noteFileArgument_(noteFileArgument)
 {
     CreateComponents();
     FormCreate();
@@ -46,10 +46,10 @@ void TFormNote::FormCreate()
             child->setToolTipDuration(hintDisplayMilliseconds);
     }
     // Read before the host can count this note, so LoadSettings can tell when it has.
-    if (!TrayHostWindow.isNull())
+    if (process_.host.HostFound())
         noteCountBeforeIncrement_ = ReadNoteCount();
-    PostToTrayHost(RegisteredMessages.incCount, 1, 0);
-    RegisterNoteMessages();
+    process_.host.PostIncCount();
+    process_.host.RegisterNoteMessages();
     ToolBarClose->move(width() - ToolBarClose->width() - 2, ToolBarClose->y());
     anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
     LoadSettings();
@@ -70,7 +70,7 @@ void TFormNote::FormDestroy()
     destroyed_ = true;
     Timer1s->stop();
     Timer10ms->stop();
-    PostToTrayHost(RegisteredMessages.decCount, 1, 0);
+    process_.host.PostDecCount();
     RunReportingErrors(this, settingsSaveFailure_, [this] { SaveSettings(); });
     CloseAudio();
 }

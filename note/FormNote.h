@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AgeSlider;
+struct NoteProcess;
 namespace pindra {
 class MessageWindow;
 }
@@ -29,8 +30,9 @@ class TFormNote : public QWidget
 {
     Q_OBJECT
 public:
+    // process: what the program keeps for its whole run; it outlives the window.
     // noteFileArgument: the text file to reopen, or empty for a new note.
-    explicit TFormNote(const QString &noteFileArgument = {}, QWidget *parent = nullptr);
+    explicit TFormNote(NoteProcess &process, const QString &noteFileArgument = {}, QWidget *parent = nullptr);
     ~TFormNote() override; // runs FormDestroy
 
     QLabel *LabelRemaningTime = nullptr;
@@ -148,6 +150,7 @@ private:
     void ClaimNewNoteFileName();
     void MoveDownForNoteCount(int noteCount);
 
+    NoteProcess &process_;
     QString noteFileArgument_;
     NoteFileClaim noteFileClaim_;
     EdgeAnchors anchors_{this};

@@ -3,7 +3,7 @@
 #include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FormTimer.h"
-#include "note/NoteAlarm.h"
+#include "note/NoteProcess.h"
 
 #include <QToolButton>
 
@@ -17,21 +17,22 @@ void TFormNote::ToolButtonAlertClick()
 
 void TFormNote::CheckAudioVersion()
 {
-    ::CheckAudioVersion(this);
+    process_.alarm.CheckAudioVersion(this);
 }
 
 void TFormNote::DoAlert()
 {
-    ::DoAlert(this);
+    process_.alarm.DoAlert(this);
 }
 
 void TFormNote::CloseAudio()
 {
-    ::CloseAudio();
+    process_.alarm.CloseAudio();
 }
 
 void TFormNote::SettoTime1Click()
 {
+    QPointer<TFormTimer> &FormTimer = process_.FormTimer;
     if (!FormTimer) {
         SetTimerTarget target{[this](int seconds) {
                                   TrackBarAlpha->setMaximum(seconds);
@@ -41,7 +42,6 @@ void TFormNote::SettoTime1Click()
                               [this] { ToolButtonAlert->setChecked(true); }};
         // Owned by this window: the dialog must not outlive the note it changes.
         FormTimer = new TFormTimer(std::move(target), this);
-        connect(FormTimer, &QObject::destroyed, [] { FormTimer = nullptr; });
     }
     // Not modal: the note keeps counting down while the dialog is open.
     FormTimer->show();

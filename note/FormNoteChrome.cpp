@@ -2,7 +2,7 @@
 // message.
 #include "note/EnsureFormVisible.h"
 #include "note/FormNote.h"
-#include "note/NewNoteSwitch.h"
+#include "note/NoteProcess.h"
 
 #include <QApplication>
 #include <QShowEvent>
@@ -60,5 +60,5 @@ void TFormNote::FormShow()
 void TFormNote::NoteMessageReceived(const PostedMessage &message)
 {
     if (message.msg == WM_NEWNOTE)
-        HandleNewNoteMessage(message.wParam);
+        process_.newNote.HandleNewNoteMessage(message.wParam);
 }

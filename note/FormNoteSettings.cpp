@@ -1,8 +1,8 @@
 // The note window's geometry and default type, kept in Pindra.ini between notes.
-#include "common/settings/IniFile.h"
 #include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "note/FormNote.h"
-#include "note/TrayHostLink.h"
+#include "note/NoteProcess.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -74,7 +74,7 @@ void TFormNote::LoadSettings()
     // 300 ms, and only when a host was found) places a note started while the host is idle below the
     // others instead of on top of the previous one; a busy host still leaves the note unmoved.
     const int noteCount =
-        WaitForNoteCount(noteCountBeforeIncrement_, !TrayHostWindow.isNull(), ReadNoteCount);
+        WaitForNoteCount(noteCountBeforeIncrement_, process_.host.HostFound(), ReadNoteCount);
     MoveDownForNoteCount(noteCount);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // Shared set-up for the note window tests: clean settings and notes folders, message boxes off.
-#include "common/settings/IniFile.h"
-#include "common/paths/Paths.h"
 #include "common/gui/MessageBox.h"
+#include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "note/FormNote.h"
+#include "note/NoteProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,8 @@ inline const QString configuration = QStringLiteral("Configuration");
 // alpha change; the note keeps its own alpha value, which is what the tests look at.
 inline void IgnoreOpacityWarnings()
 {
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    static const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
             if (message != QLatin1String("This plugin does not support setting window opacity"))
                 previous(type, context, message);
         });
@@ -50,11 +51,18 @@ inline void SetSharedSetting(const QString &section, const QString &key, const Q
     IniFile(GetSharedSettingsFileName()).WriteString(section, key, value);
 }
 
-// A note whose timers stand still, so the test drives every tick itself.
+// A note whose timers stand still, so the test drives every tick itself. It runs in a process of
+// its own unless it is given one.
 struct DrivenNote
 {
-    explicit DrivenNote(const QString &argument = {})
-        : form(std::make_unique<TFormNote>(argument)), exits(form.get(), &TFormNote::exitRequested)
+    explicit DrivenNote(const QString &argument = {}) : DrivenNote(nullptr, argument) {}
+    explicit DrivenNote(NoteProcess &process, const QString &argument = {}) : DrivenNote(&process, argument)
+    {}
+    // A null process: one of its own.
+    DrivenNote(NoteProcess *given, const QString &argument)
+        : ownProcess(given ? nullptr : std::make_unique<NoteProcess>()),
+          process(given ? *given : *ownProcess), form(std::make_unique<TFormNote>(process, argument)),
+          exits(form.get(), &TFormNote::exitRequested)
     {
         form->Timer1s->stop();
         form->Timer10ms->stop();
@@ -68,6 +76,11 @@ struct DrivenNote
             form->Timer1sTimer();
     }
 
+private:
+    std::unique_ptr<NoteProcess> ownProcess;
+
+public:
+    NoteProcess &process;
     std::unique_ptr<TFormNote> form;
     QSignalSpy exits;
 };

@@ -90,7 +90,6 @@ private slots:
 void TestNoteChrome::init()
 {
     ResetFolders();
-    NewNoteToggle = true;
 }
 
 void TestNoteChrome::cleanup()

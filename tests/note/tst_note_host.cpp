@@ -72,7 +72,6 @@ class TestNoteHost : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void noteCountsItselfInAndOut();
     void noteStaggersBelowTheNotesTheHostCounted();
     void noteWorksWhenTheHostHasGone();
@@ -81,24 +80,28 @@ private slots:
 void TestNoteHost::init()
 {
     ResetFolders();
-    // The program registers the names before it creates the note window.
-    RegisterNoteMessages();
 }
 
-void TestNoteHost::cleanup()
+namespace {
+// As the program starts: the names registered and the host looked up before the window exists.
+std::unique_ptr<NoteProcess> StartedProcess()
 {
-    TrayHostWindow = WindowHandle();
+    auto process = std::make_unique<NoteProcess>();
+    process->host.RegisterNoteMessages();
+    process->host.FindTrayHostWindow();
+    return process;
 }
+} // namespace
 
 void TestNoteHost::noteCountsItselfInAndOut()
 {
     FakeTrayHost host;
     host.startAndWaitUntilFindable();
-    FindTrayHostWindow();
+    const auto process = StartedProcess();
     const PostedMessage incCount{RegisterMessageName(QStringLiteral("PindraIncCount")), 1, 0};
     const PostedMessage decCount{RegisterMessageName(QStringLiteral("PindraDecCount")), 1, 0};
     {
-        DrivenNote note;
+        DrivenNote note(*process);
         QTRY_COMPARE(host.received(), QList<PostedMessage>{incCount});
     }
     QTRY_COMPARE(host.received(), (QList<PostedMessage>{incCount, decCount}));
@@ -113,21 +116,22 @@ void TestNoteHost::noteStaggersBelowTheNotesTheHostCounted()
     SetSharedSetting(QStringLiteral("NoteCount"), QStringLiteral("Current"), QStringLiteral("1"));
     FakeTrayHost host;
     host.startAndWaitUntilFindable();
-    FindTrayHostWindow();
-    DrivenNote note;
+    const auto process = StartedProcess();
+    DrivenNote note(*process);
     QCOMPARE(note->pos(), QPoint(50, 148));
 }
 
 void TestNoteHost::noteWorksWhenTheHostHasGone()
 {
+    std::unique_ptr<NoteProcess> process;
     {
         FakeTrayHost host;
         host.startAndWaitUntilFindable();
-        FindTrayHostWindow();
+        process = StartedProcess();
     }
-    QVERIFY(!TrayHostWindow.isNull());
+    QVERIFY(process->host.HostFound());
     {
-        DrivenNote note;
+        DrivenNote note(*process);
         QTest::keyClick(note->Memo, Qt::Key_A);
         QVERIFY(QFile::exists(note->NoteFileName));
         note->ButtonCloseClick();

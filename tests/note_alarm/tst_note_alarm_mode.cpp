@@ -40,10 +40,8 @@ constexpr int soundEndTimeoutMs = 10000;
 class AlarmNote
 {
 public:
-    AlarmNote() : clock(startTime)
-    {
-        BeepSeam().replace([this] { ++beeps; });
-    }
+    AlarmNote() : AlarmNote(nullptr) {}
+    explicit AlarmNote(NoteProcess &process) : AlarmNote(&process) {}
     ~AlarmNote() { BeepSeam().restore(); }
 
     // The countdown's tick after seconds have passed on the clock.
@@ -63,6 +61,12 @@ public:
     MockClock clock;
     int beeps = 0;
     DrivenNote note;
+
+private:
+    explicit AlarmNote(NoteProcess *process) : clock(startTime), note(process, QString())
+    {
+        BeepSeam().replace([this] { ++beeps; });
+    }
 };
 
 class TestNoteAlarmMode : public QObject
@@ -105,9 +109,6 @@ void TestNoteAlarmMode::initTestCase()
 void TestNoteAlarmMode::init()
 {
     ResetFolders();
-    AudioReady = false;
-    AudioUnavailable = false;
-    AlarmStream = 0;
 }
 
 void TestNoteAlarmMode::cleanup()
@@ -128,11 +129,11 @@ void TestNoteAlarmMode::shortSoundRepeatsEverySecond()
         QList<HSTREAM> streams;
         for (int second = 0; second < 3; ++second) {
             alarm.tickAfter(1);
-            QVERIFY(AlarmStream != 0);
-            QVERIFY(!streams.contains(AlarmStream));
-            streams << AlarmStream;
-            QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_STOPPED,
-                                      soundEndTimeoutMs);
+            QVERIFY(alarm.note.process.alarm.AlarmStream() != 0);
+            QVERIFY(!streams.contains(alarm.note.process.alarm.AlarmStream()));
+            streams << alarm.note.process.alarm.AlarmStream();
+            QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(alarm.note.process.alarm.AlarmStream()),
+                                      BASS_ACTIVE_STOPPED, soundEndTimeoutMs);
             QTest::qWait(100); // a pause the mixer fills with silence
         }
         QCOMPARE(alarm.beeps, 0);
@@ -149,12 +150,12 @@ void TestNoteAlarmMode::longSoundIsNotRestartedWhilePlaying()
     AlarmNote alarm;
     alarm.soundAtTheEnd();
     alarm.tickAfter(1);
-    const HSTREAM playing = AlarmStream;
+    const HSTREAM playing = alarm.note.process.alarm.AlarmStream();
     QVERIFY(playing != 0);
     for (int second = 0; second < 3; ++second) {
         QTest::qWait(50);
         alarm.tickAfter(1);
-        QCOMPARE(AlarmStream, playing);
+        QCOMPARE(alarm.note.process.alarm.AlarmStream(), playing);
         QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
     }
     QCOMPARE(alarm.beeps, 0);
@@ -197,7 +198,7 @@ void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
     AlarmNote alarm;
     alarm.soundAtTheEnd();
     alarm.tickAfter(1);
-    const HSTREAM playing = AlarmStream;
+    const HSTREAM playing = alarm.note.process.alarm.AlarmStream();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
 
     alarm.note->ToolButtonAlert->click();
@@ -206,8 +207,8 @@ void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(playing), BASS_ACTIVE_STOPPED, soundEndTimeoutMs);
     for (int second = 0; second < 3; ++second)
         alarm.tickAfter(1);
-    QCOMPARE(AlarmStream, playing);
-    QCOMPARE(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_STOPPED);
+    QCOMPARE(alarm.note.process.alarm.AlarmStream(), playing);
+    QCOMPARE(BASS_ChannelIsActive(alarm.note.process.alarm.AlarmStream()), BASS_ACTIVE_STOPPED);
     QCOMPARE(alarm.beeps, 0);
     // Silent now, but the note stays until it is trashed or its slider is moved.
     QCOMPARE(alarm.note.exits.count(), 0);
@@ -317,6 +318,7 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
     QCOMPARE(note->AlphaBlendValue(), 128);
 
     note->SettoTime1Click();
+    TFormTimer *FormTimer = alarm.note.process.FormTimer;
     QVERIFY(FormTimer);
     QVERIFY(FormTimer->isVisible());
     QVERIFY(!FormTimer->isModal());
@@ -347,20 +349,21 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
 
 void TestNoteAlarmMode::setTimerDialogGoesWithItsNote()
 {
+    NoteProcess process;
     {
-        AlarmNote alarm;
+        AlarmNote alarm(process);
         alarm.note->SettoTime1Click();
-        TFormTimer *first = FormTimer;
+        TFormTimer *first = process.FormTimer;
         QVERIFY(first);
         first->ButtonCancel->click();
         alarm.note->SettoTime1Click(); // the one dialog, shown again
-        QCOMPARE(FormTimer, first);
+        QCOMPARE(process.FormTimer, first);
         QVERIFY(first->isVisible());
         QCOMPARE(alarm.note->TrackBarAlpha->maximum(), 10800);
         QVERIFY(!alarm.note->ToolButtonAlert->isChecked());
     }
     // A dialog left behind would change a note that is gone.
-    QVERIFY(!FormTimer);
+    QVERIFY(!process.FormTimer);
 }
 
 QTEST_MAIN(TestNoteAlarmMode)

@@ -1,7 +1,7 @@
-#include "common/settings/IniFile.h"
-#include "common/paths/Paths.h"
 #include "common/gui/Beep.h"
 #include "common/gui/MessageBox.h"
+#include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "note/NoteAlarm.h"
 #include "tests/support/WavFixture.h"
 
@@ -52,6 +52,7 @@ private slots:
     void soundIsHeardOncePerPlayback();
 
 private:
+    NoteAlarm alarm;
     QTemporaryDir folder;
     QString shortSound;
     QString longSound;
@@ -71,9 +72,7 @@ void TestNoteAlarm::initTestCase()
 
 void TestNoteAlarm::init()
 {
-    AudioReady = false;
-    AudioUnavailable = false;
-    AlarmStream = 0;
+    alarm = NoteAlarm();
     beeps = 0;
     MessageBox::clearShown();
     QFile::remove(GetSharedSettingsFileName());
@@ -81,7 +80,7 @@ void TestNoteAlarm::init()
 
 void TestNoteAlarm::cleanup()
 {
-    CloseAudio();
+    alarm.CloseAudio();
     qputenv("SDL_AUDIODRIVER", "dummy");
 }
 
@@ -114,42 +113,42 @@ void TestNoteAlarm::beepsWithoutUsableSound()
         setAlertFile(alertFile);
 
     for (int second = 1; second <= 3; ++second) {
-        DoAlert(nullptr);
+        alarm.DoAlert(nullptr);
         QCOMPARE(beeps, second);
     }
-    QCOMPARE(AudioReady, opensAudio);
+    QCOMPARE(alarm.AudioReady(), opensAudio);
     QVERIFY(shownTexts().isEmpty());
 }
 
 void TestNoteAlarm::shortSoundStartsAgainAfterItEnds()
 {
     setAlertFile(shortSound);
-    DoAlert(nullptr);
-    QVERIFY(AudioReady);
-    const HSTREAM first = AlarmStream;
+    alarm.DoAlert(nullptr);
+    QVERIFY(alarm.AudioReady());
+    const HSTREAM first = alarm.AlarmStream();
     QVERIFY(first != 0);
     QCOMPARE(BASS_ChannelIsActive(first), BASS_ACTIVE_PLAYING);
 
-    DoAlert(nullptr); // still playing: left alone
-    QCOMPARE(AlarmStream, first);
+    alarm.DoAlert(nullptr); // still playing: left alone
+    QCOMPARE(alarm.AlarmStream(), first);
 
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(first), BASS_ACTIVE_STOPPED, 10000);
-    DoAlert(nullptr); // ended: started again
-    QVERIFY(AlarmStream != 0);
-    QVERIFY(AlarmStream != first);
-    QCOMPARE(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_PLAYING);
+    alarm.DoAlert(nullptr); // ended: started again
+    QVERIFY(alarm.AlarmStream() != 0);
+    QVERIFY(alarm.AlarmStream() != first);
+    QCOMPARE(BASS_ChannelIsActive(alarm.AlarmStream()), BASS_ACTIVE_PLAYING);
     QCOMPARE(beeps, 0);
 }
 
 void TestNoteAlarm::longSoundIsNotRestartedWhilePlaying()
 {
     setAlertFile(longSound);
-    DoAlert(nullptr);
-    const HSTREAM first = AlarmStream;
+    alarm.DoAlert(nullptr);
+    const HSTREAM first = alarm.AlarmStream();
     for (int second = 0; second < 3; ++second) {
         QTest::qWait(100);
-        DoAlert(nullptr);
-        QCOMPARE(AlarmStream, first);
+        alarm.DoAlert(nullptr);
+        QCOMPARE(alarm.AlarmStream(), first);
         QCOMPARE(BASS_ChannelIsActive(first), BASS_ACTIVE_PLAYING);
     }
     QCOMPARE(beeps, 0);
@@ -157,14 +156,14 @@ void TestNoteAlarm::longSoundIsNotRestartedWhilePlaying()
 
 void TestNoteAlarm::alertFileIsReadAtEveryCall()
 {
-    DoAlert(nullptr);
+    alarm.DoAlert(nullptr);
     QCOMPARE(beeps, 1);
     setAlertFile(longSound); // chosen in the settings while the alarm runs
-    DoAlert(nullptr);
+    alarm.DoAlert(nullptr);
     QCOMPARE(beeps, 1);
-    QCOMPARE(BASS_ChannelIsActive(AlarmStream), BASS_ACTIVE_PLAYING);
+    QCOMPARE(BASS_ChannelIsActive(alarm.AlarmStream()), BASS_ACTIVE_PLAYING);
     setAlertFile(QString()); // and taken away again
-    DoAlert(nullptr);
+    alarm.DoAlert(nullptr);
     QCOMPARE(beeps, 2);
 }
 
@@ -187,22 +186,24 @@ void TestNoteAlarm::versionCheck()
     QFETCH(DWORD, version);
     QFETCH(bool, accepted);
 
-    AudioUnavailable = !accepted; // the check decides, whatever came before
-    CheckAudioVersion(nullptr, version);
-    QCOMPARE(AudioUnavailable, !accepted);
+    // The check decides, whatever came before.
+    alarm.CheckAudioVersion(nullptr, accepted ? DWORD(0) : DWORD(0x02040000));
+    MessageBox::clearShown();
+    alarm.CheckAudioVersion(nullptr, version);
+    QCOMPARE(alarm.AudioUnavailable(), !accepted);
     QCOMPARE(shownTexts(), accepted ? QStringList() : QStringList{"Error loading bass.dll version 2.4."});
 }
 
 void TestNoteAlarm::wrongVersionBeepsInsteadOfOpeningAudio()
 {
-    CheckAudioVersion(nullptr, 0x02030000);
+    alarm.CheckAudioVersion(nullptr, 0x02030000);
     MessageBox::clearShown();
     setAlertFile(shortSound);
     for (int second = 1; second <= 2; ++second) {
-        DoAlert(nullptr);
+        alarm.DoAlert(nullptr);
         QCOMPARE(beeps, second);
     }
-    QVERIFY(!AudioReady);
+    QVERIFY(!alarm.AudioReady());
     QVERIFY(shownTexts().isEmpty());
     QVERIFY(!BASS_Free()); // the output was never opened
 }
@@ -211,28 +212,28 @@ void TestNoteAlarm::failedOutputIsReportedOnceThenBeeps()
 {
     qputenv("SDL_AUDIODRIVER", "pindra-no-such-driver");
     setAlertFile(shortSound);
-    DoAlert(nullptr);
+    alarm.DoAlert(nullptr);
     QCOMPARE(shownTexts(), QStringList{"Error initializing bass.dll version 2.4."});
-    QVERIFY(AudioUnavailable);
-    QVERIFY(!AudioReady);
+    QVERIFY(alarm.AudioUnavailable());
+    QVERIFY(!alarm.AudioReady());
     QCOMPARE(beeps, 1);
 
     // No further attempt, even once an output could be opened.
     qputenv("SDL_AUDIODRIVER", "dummy");
-    DoAlert(nullptr);
+    alarm.DoAlert(nullptr);
     QCOMPARE(shownTexts().size(), 1);
     QCOMPARE(beeps, 2);
-    QVERIFY(!AudioReady);
+    QVERIFY(!alarm.AudioReady());
 }
 
 void TestNoteAlarm::closeAudioEndsTheSound()
 {
-    CloseAudio(); // harmless before any sound
+    alarm.CloseAudio(); // harmless before any sound
     setAlertFile(longSound);
-    DoAlert(nullptr);
-    const HSTREAM playing = AlarmStream;
+    alarm.DoAlert(nullptr);
+    const HSTREAM playing = alarm.AlarmStream();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
-    CloseAudio();
+    alarm.CloseAudio();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_STOPPED);
 }
 
@@ -243,17 +244,17 @@ void TestNoteAlarm::soundIsHeardOncePerPlayback()
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
     setAlertFile(shortSound);
 
-    DoAlert(nullptr);
-    const HSTREAM first = AlarmStream;
-    DoAlert(nullptr); // still playing: not started a second time
+    alarm.DoAlert(nullptr);
+    const HSTREAM first = alarm.AlarmStream();
+    alarm.DoAlert(nullptr); // still playing: not started a second time
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(first), BASS_ACTIVE_STOPPED, 10000);
     QTest::qWait(300); // some silence between the two playbacks
-    DoAlert(nullptr);
-    const HSTREAM second = AlarmStream;
+    alarm.DoAlert(nullptr);
+    const HSTREAM second = alarm.AlarmStream();
     QVERIFY(second != first);
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(second), BASS_ACTIVE_STOPPED, 10000);
     QTest::qWait(100);
-    CloseAudio();
+    alarm.CloseAudio();
 
     QFile played(output);
     QVERIFY(played.open(QIODevice::ReadOnly));
