@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AgeSlider;
+class NoteCountWatch;
 struct NoteProcess;
 namespace pindra {
 class MessageWindow;
@@ -80,6 +81,11 @@ public:
     int AlphaBlendValue() const { return alphaBlendValue_; }
     void SetAlphaBlendValue(int alpha);
 
+    // Shows the window once it is placed: at once, or when the tray host has counted this note.
+    void ShowWhenPlaced();
+    // The window is where the notes counted before it leave room for it.
+    bool IsPlaced() const { return placed_; }
+
     static QString mSec2Time(quint32 mSec);
 
     void LoadSettings();
@@ -148,6 +154,7 @@ private:
     void StartFadeTimer();
     void OpenNoteFile(const QString &fileName);
     void ClaimNewNoteFileName();
+    void PlaceForNoteCount(int noteCount);
     void MoveDownForNoteCount(int noteCount);
 
     NoteProcess &process_;
@@ -162,6 +169,9 @@ private:
     QString textOnDisk_;
     int alphaBlendValue_ = 0;
     int noteCountBeforeIncrement_ = 0;
+    NoteCountWatch *noteCountWatch_ = nullptr;
+    bool placed_ = false;
+    bool showWhenPlaced_ = false;
     // Boot-clock time the countdown has counted up to, in milliseconds.
     qint64 countedUpToMSecs_ = 0;
     bool destroyed_ = false;

@@ -1,9 +1,11 @@
 // The note window's components and their design-time settings.
-#include "common/settings/ColorRef.h"
 #include "common/messages/MessageWindow.h"
+#include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FrameDragHandler.h"
+#include "note/NoteCountWatch.h"
+#include "note/TrayHostLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +113,7 @@ void TFormNote::CreateComponents()
     Timer10ms->setInterval(50);
 
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
+    noteCountWatch_ = new NoteCountWatch(ReadNoteCount, this);
 
     CreatePopupMenu();
     // No frame of its own: presses on the window's surface resize or move it.
@@ -138,6 +141,7 @@ void TFormNote::CreateComponents()
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
     connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
     connect(NoteMessageWindow, &MessageWindow::messageReceived, this, &TFormNote::NoteMessageReceived);
+    connect(noteCountWatch_, &NoteCountWatch::settled, this, &TFormNote::PlaceForNoteCount);
 
     // The native window exists from now on, so every alpha value reaches it, the full one included
     // (a window created at full opacity would carry no opacity value at all).

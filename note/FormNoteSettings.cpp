@@ -2,6 +2,7 @@
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
 #include "note/FormNote.h"
+#include "note/NoteCountWatch.h"
 #include "note/NoteProcess.h"
 
 #include <QGuiApplication>
@@ -72,10 +73,24 @@ void TFormNote::LoadSettings()
 
     // A running host counts this note when it gets to its message. Waiting a moment for that (at most
     // 300 ms, and only when a host was found) places a note started while the host is idle below the
-    // others instead of on top of the previous one; a busy host still leaves the note unmoved.
-    const int noteCount =
-        WaitForNoteCount(noteCountBeforeIncrement_, process_.host.HostFound(), ReadNoteCount);
+    // others instead of on top of the previous one; a busy host still leaves the note unmoved. The
+    // wait runs on a timer: the window is placed, and then shown, when it is over.
+    noteCountWatch_->start(noteCountBeforeIncrement_, process_.host.HostFound());
+}
+
+void TFormNote::PlaceForNoteCount(int noteCount)
+{
     MoveDownForNoteCount(noteCount);
+    placed_ = true;
+    if (showWhenPlaced_ && !ExitRequested)
+        show();
+}
+
+void TFormNote::ShowWhenPlaced()
+{
+    showWhenPlaced_ = true;
+    if (placed_ && !ExitRequested)
+        show();
 }
 
 void TFormNote::MoveDownForNoteCount(int noteCount)

@@ -27,6 +27,6 @@ int RunNoteProgram(int argc, char *argv[])
     // Creating the window may already have ended the note; the destructor then saves and cleans up.
     if (note.ExitRequested)
         return 0;
-    note.show();
+    note.ShowWhenPlaced();
     return app.exec();
 }

@@ -6,9 +6,6 @@
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 using namespace pindra;
 
 void TrayHostLink::RegisterNoteMessages()
@@ -43,18 +40,4 @@ int ReadNoteCount()
 {
     return IniFile(GetSharedSettingsFileName())
         .ReadInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), 0);
-}
-
-int WaitForNoteCount(int countBefore, bool hostRunning, const std::function<int()> &readCount,
-                     std::chrono::milliseconds limit, std::chrono::milliseconds pollInterval)
-{
-    int count = readCount();
-    if (!hostRunning)
-        return count;
-    const QDeadlineTimer deadline(limit);
-    while (count == countBefore && !deadline.hasExpired()) {
-        QThread::msleep(static_cast<unsigned long>(pollInterval.count()));
-        count = readCount();
-    }
-    return count;
 }

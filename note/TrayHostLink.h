@@ -3,9 +3,6 @@
 #include "common/messages/PostedMessage.h"
 #include "common/messages/WindowHandle.h"
 
-#include <chrono>
-#include <functional>
-
 // The registered numbers of the three messages shared with the tray host.
 struct NoteMessageNumbers
 {
@@ -42,10 +39,3 @@ private:
 
 // [NoteCount] Current of the shared settings file, 0 when missing.
 int ReadNoteCount();
-
-// The host counts a new note when it gets to its message. When a host is running, give it a moment:
-// poll readCount until it differs from countBefore or limit has passed, and return the last value read.
-// Without a host nothing will count the note, so the value is read once.
-int WaitForNoteCount(int countBefore, bool hostRunning, const std::function<int()> &readCount,
-                     std::chrono::milliseconds limit = std::chrono::milliseconds(300),
-                     std::chrono::milliseconds pollInterval = std::chrono::milliseconds(5));

@@ -3,8 +3,9 @@
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/FormNote.h"
+#include "note/NoteCountWatch.h"
 #include "note/NoteFileNames.h"
-#include "note/TrayHostLink.h"
+#include "tests/mock/MockClock.h"
 
 #include <QSignalSpy>
 #include <QSlider>
@@ -225,27 +226,46 @@ void TestNoteRules::colorRefRoundTrip()
 void TestNoteRules::noteCountIsReadOnceWithoutHost()
 {
     int reads = 0;
-    const int count = WaitForNoteCount(0, false, [&] { return ++reads, 0; });
-    QCOMPARE(count, 0);
+    NoteCountWatch watch([&] { return ++reads, 0; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(0, false);
+    QCOMPARE(settled.count(), 1); // before start returned
+    QCOMPARE(settled.at(0).at(0).toInt(), 0);
     QCOMPARE(reads, 1);
+    QVERIFY(!watch.isWaiting());
 }
 
 void TestNoteRules::noteCountWaitsForTheHostToCount()
 {
+    const MockClock clock(QDateTime(QDate(2024, 5, 14), QTime(10, 0)));
     int reads = 0;
-    const int count = WaitForNoteCount(
-        2, true, [&] { return ++reads < 4 ? 2 : 3; }, std::chrono::seconds(30), std::chrono::milliseconds(1));
-    QCOMPARE(count, 3);
+    NoteCountWatch watch([&] { return ++reads < 4 ? 2 : 3; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(2, true, std::chrono::milliseconds(300), std::chrono::milliseconds(1));
+    QVERIFY(watch.isWaiting()); // the event loop goes on meanwhile
+    QVERIFY(settled.isEmpty());
+    QTRY_COMPARE(settled.count(), 1);
+    QCOMPARE(settled.at(0).at(0).toInt(), 3);
     QCOMPARE(reads, 4);
+    QVERIFY(!watch.isWaiting());
 }
 
 void TestNoteRules::noteCountWaitGivesUpAtTheLimit()
 {
+    MockClock clock(QDateTime(QDate(2024, 5, 14), QTime(10, 0)));
     int reads = 0;
-    const int count = WaitForNoteCount(
-        2, true, [&] { return ++reads, 2; }, std::chrono::milliseconds(20), std::chrono::milliseconds(1));
-    QCOMPARE(count, 2);
-    QVERIFY(reads > 1);
+    NoteCountWatch watch([&] { return ++reads, 2; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(2, true, std::chrono::milliseconds(300), std::chrono::milliseconds(1));
+    QTRY_VERIFY(reads > 3);
+    clock.advanceMSecs(299);
+    const int readsBefore = reads;
+    QTRY_VERIFY(reads > readsBefore);
+    QVERIFY(settled.isEmpty());
+    clock.advanceMSecs(1);
+    QTRY_COMPARE(settled.count(), 1);
+    QCOMPARE(settled.at(0).at(0).toInt(), 2);
+    QVERIFY(!watch.isWaiting());
 }
 
 QTEST_MAIN(TestNoteRules)
