@@ -257,7 +257,7 @@ void TFormNote::ApplyStandardType(QToolButton *clicked, const StandardNoteType &
             TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
         }
         SetIcons();
-        SaveNoteParams(NoteFileName);
+        SaveNoteParams(noteFileName_);
     });
 }
 
@@ -290,7 +290,7 @@ void TFormNote::ToolButtonCustomClick()
                 ApplyCustomType();
         }
         SetIcons();
-        SaveNoteParams(NoteFileName);
+        SaveNoteParams(noteFileName_);
     });
 }
 

@@ -26,7 +26,8 @@ class QToolButton;
 // The note window: one per process. It counts the note's lifetime down on its age slider, fades as
 // the note ages, and keeps the note's text in its files on every key release.
 //
-// Components and handlers are public so that tests can drive them the way the user and the timers do.
+// The handlers are public so that tests can drive them the way the user and the timers do; the
+// components are the window's own, each named (objectName) as the handlers name it.
 class TFormNote : public QWidget
 {
     Q_OBJECT
@@ -36,42 +37,11 @@ public:
     explicit TFormNote(NoteProcess &process, const QString &noteFileArgument = {}, QWidget *parent = nullptr);
     ~TFormNote() override; // runs FormDestroy
 
-    QLabel *LabelRemaningTime = nullptr;
-    AgeSlider *TrackBarAlpha = nullptr;
-    QWidget *ToolBarAlarm = nullptr;
-    QToolButton *ToolButtonAlert = nullptr;
-    QWidget *ToolBarTypes = nullptr;
-    QToolButton *ToolButtonYellow = nullptr;
-    QToolButton *ToolButtonGreen = nullptr;
-    QToolButton *ToolButtonRed = nullptr;
-    QToolButton *ToolButtonCustom = nullptr;
-    QWidget *ToolBarClose = nullptr;
-    QToolButton *ToolButtonClose = nullptr;
-    QPlainTextEdit *Memo = nullptr;
-    QTimer *Timer1s = nullptr;
-    QTimer *Timer10ms = nullptr;
-    // Makes this window findable by class "TFormNote" and caption "FormNote".
-    pindra::MessageWindow *NoteMessageWindow = nullptr;
-
-    // The context menu of the whole window, the text box included.
-    QMenu *PopupMenu = nullptr;
-    QAction *SettoTime1 = nullptr;
-    QAction *N4 = nullptr;
-    QAction *o1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *Cut1 = nullptr;
-    QAction *Copy1 = nullptr;
-    QAction *Paste1 = nullptr;
-    QAction *N3 = nullptr;
-    QAction *SelectAll1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *MenuExit = nullptr;
-
     // The tool buttons' normal and hot icons.
-    NoteIconLists IconLists;
-
+    const NoteIconLists &IconLists() const { return iconLists_; }
     // Full path of the note's text file.
-    QString NoteFileName;
+    const QString &NoteFileName() const { return noteFileName_; }
+
     // The user has trashed the note; the fade-out is pending or running.
     bool CloseRequested = false;
     // Set by MenuExitClick: the program is to end after the current event.
@@ -135,12 +105,43 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLabel *LabelRemaningTime = nullptr;
+    AgeSlider *TrackBarAlpha = nullptr;
+    QWidget *ToolBarAlarm = nullptr;
+    QToolButton *ToolButtonAlert = nullptr;
+    QWidget *ToolBarTypes = nullptr;
+    QToolButton *ToolButtonYellow = nullptr;
+    QToolButton *ToolButtonGreen = nullptr;
+    QToolButton *ToolButtonRed = nullptr;
+    QToolButton *ToolButtonCustom = nullptr;
+    QWidget *ToolBarClose = nullptr;
+    QToolButton *ToolButtonClose = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QTimer *Timer1s = nullptr;
+    QTimer *Timer10ms = nullptr;
+    // Makes this window findable by class "TFormNote" and caption "FormNote".
+    pindra::MessageWindow *NoteMessageWindow = nullptr;
+
+    // The context menu of the whole window, the text box included.
+    QMenu *PopupMenu = nullptr;
+    QAction *SettoTime1 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *o1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *SelectAll1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *MenuExit = nullptr;
+
     void CreateComponents();
     void CreatePopupMenu();
     void ApplyButtonIcons();
     // Seconds the countdown steps at this tick: the whole seconds since the last one.
     int SecondsSinceLastTick();
-    QToolButton *AddToolButton(QWidget *toolBar, const QString &hint, bool checkable);
+    QToolButton *AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable);
     void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
     void ApplyCustomType();
     void RepaintToolButtons();
@@ -158,6 +159,8 @@ private:
     void MoveDownForNoteCount(int noteCount);
 
     NoteProcess &process_;
+    NoteIconLists iconLists_;
+    QString noteFileName_;
     QString noteFileArgument_;
     NoteFileClaim noteFileClaim_;
     EdgeAnchors anchors_{this};

@@ -12,7 +12,7 @@ using namespace pindra;
 void TFormNote::ToolButtonAlertClick()
 {
     // The click has toggled alarm mode already.
-    RunReportingErrors(this, [this] { SaveNoteParams(NoteFileName); });
+    RunReportingErrors(this, [this] { SaveNoteParams(noteFileName_); });
 }
 
 void TFormNote::CheckAudioVersion()

@@ -29,9 +29,10 @@ QFont VerdanaFont(bool bold)
     return font;
 }
 
-QWidget *CreateToolBar(QWidget *parent, const QRect &geometry)
+QWidget *CreateToolBar(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *toolBar = new QWidget(parent);
+    toolBar->setObjectName(QLatin1String(name));
     auto *layout = new QHBoxLayout(toolBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -42,9 +43,10 @@ QWidget *CreateToolBar(QWidget *parent, const QRect &geometry)
 
 } // namespace
 
-QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const QString &hint, bool checkable)
+QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable)
 {
     auto *button = new QToolButton(toolBar);
+    button->setObjectName(QLatin1String(name));
     button->setFixedSize(toolButtonSize);
     button->setAutoRaise(true);
     button->setCheckable(checkable);
@@ -57,6 +59,7 @@ QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const QString &hint, boo
 
 void TFormNote::CreateComponents()
 {
+    setObjectName(QStringLiteral("FormNote"));
     setWindowTitle(QStringLiteral("FormNote"));
     // A tool window stays off the taskbar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -66,6 +69,7 @@ void TFormNote::CreateComponents()
     SetWindowColor(ColorFromColorRef(YellowNote.paper));
 
     LabelRemaningTime = new QLabel(this);
+    LabelRemaningTime->setObjectName(QStringLiteral("LabelRemaningTime"));
     LabelRemaningTime->setGeometry(5, 5, 146, 16);
     LabelRemaningTime->setFont(VerdanaFont(true));
     QPalette labelPalette = LabelRemaningTime->palette();
@@ -75,6 +79,7 @@ void TFormNote::CreateComponents()
     LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     TrackBarAlpha = new AgeSlider(this);
+    TrackBarAlpha->setObjectName(QStringLiteral("TrackBarAlpha"));
     TrackBarAlpha->setGeometry(184, -1, 116, 27);
     TrackBarAlpha->setToolTip(QStringLiteral("Note's age"));
     TrackBarAlpha->setMaximum(300);
@@ -82,20 +87,21 @@ void TFormNote::CreateComponents()
     TrackBarAlpha->setPosition(300);
     TrackBarAlpha->setSelectionStart(255);
 
-    ToolBarAlarm = CreateToolBar(this, QRect(75, 1, 23, 22));
-    ToolButtonAlert = AddToolButton(ToolBarAlarm, QStringLiteral("Alarm mode"), true);
+    ToolBarAlarm = CreateToolBar(this, "ToolBarAlarm", QRect(75, 1, 23, 22));
+    ToolButtonAlert = AddToolButton(ToolBarAlarm, "ToolButtonAlert", QStringLiteral("Alarm mode"), true);
 
-    ToolBarTypes = CreateToolBar(this, QRect(97, 1, 92, 22));
-    ToolButtonYellow = AddToolButton(ToolBarTypes, QStringLiteral("Yellow = 3h"), true);
-    ToolButtonGreen = AddToolButton(ToolBarTypes, QStringLiteral("Green = 24h"), true);
-    ToolButtonRed = AddToolButton(ToolBarTypes, QStringLiteral("Red = 1h"), true);
-    ToolButtonCustom = AddToolButton(ToolBarTypes, QStringLiteral("Custom"), true);
+    ToolBarTypes = CreateToolBar(this, "ToolBarTypes", QRect(97, 1, 92, 22));
+    ToolButtonYellow = AddToolButton(ToolBarTypes, "ToolButtonYellow", QStringLiteral("Yellow = 3h"), true);
+    ToolButtonGreen = AddToolButton(ToolBarTypes, "ToolButtonGreen", QStringLiteral("Green = 24h"), true);
+    ToolButtonRed = AddToolButton(ToolBarTypes, "ToolButtonRed", QStringLiteral("Red = 1h"), true);
+    ToolButtonCustom = AddToolButton(ToolBarTypes, "ToolButtonCustom", QStringLiteral("Custom"), true);
     ToolButtonYellow->setChecked(true);
 
-    ToolBarClose = CreateToolBar(this, QRect(298, 1, 23, 22));
-    ToolButtonClose = AddToolButton(ToolBarClose, QStringLiteral("Close"), false);
+    ToolBarClose = CreateToolBar(this, "ToolBarClose", QRect(298, 1, 23, 22));
+    ToolButtonClose = AddToolButton(ToolBarClose, "ToolButtonClose", QStringLiteral("Close"), false);
 
     Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setGeometry(6, 26, 311, 92);
     Memo->setFrameShape(QFrame::NoFrame);
     Memo->setFont(VerdanaFont(false));
@@ -106,13 +112,16 @@ void TFormNote::CreateComponents()
     Memo->setFocus();
 
     Timer1s = new QTimer(this);
+    Timer1s->setObjectName(QStringLiteral("Timer1s"));
     Timer1s->setInterval(1000);
     // A coarse timer may fire late by several percent, which adds up over a note's hours.
     Timer1s->setTimerType(Qt::PreciseTimer);
     Timer10ms = new QTimer(this);
+    Timer10ms->setObjectName(QStringLiteral("Timer10ms"));
     Timer10ms->setInterval(50);
 
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
+    NoteMessageWindow->setObjectName(QStringLiteral("NoteMessageWindow"));
     noteCountWatch_ = new NoteCountWatch(ReadNoteCount, this);
 
     CreatePopupMenu();

@@ -38,18 +38,18 @@ void TFormNote::MemoKeyUp()
     RunReportingErrors(this, textSaveFailure_, [&] {
         if (IsBlankNoteText(text)) {
             // A file that is not there is fine; one that stays is tried again at the next key.
-            if (QFile::remove(NoteFileName) || !QFileInfo::exists(NoteFileName))
+            if (QFile::remove(noteFileName_) || !QFileInfo::exists(noteFileName_))
                 textOnDisk_ = text;
             return;
         }
         // A failed save leaves the old file as it was; the text stays in the window and the next
         // key release tries again.
         QString error;
-        if (!SaveTextFile(NoteFileName, text, &error))
+        if (!SaveTextFile(noteFileName_, text, &error))
             throw NoteSaveError(error);
         textOnDisk_ = text;
-        if (!QFileInfo::exists(NoteParametersFileName(NoteFileName)))
-            SaveNoteParams(NoteFileName);
+        if (!QFileInfo::exists(NoteParametersFileName(noteFileName_)))
+            SaveNoteParams(noteFileName_);
     });
 }
 
@@ -65,7 +65,7 @@ void TFormNote::SaveNoteParams(const QString &textFileName)
 void TFormNote::ClaimNewNoteFileName()
 {
     noteFileClaim_ = NoteFileClaim::Claim(GetNotesFolder(), Clock::currentDateTime(), NoteClaimFolder());
-    NoteFileName = noteFileClaim_.textFileName();
+    noteFileName_ = noteFileClaim_.textFileName();
 }
 
 void TFormNote::OpenNoteFile(const QString &fileName)
@@ -77,6 +77,6 @@ void TFormNote::OpenNoteFile(const QString &fileName)
     Memo->setPlainText(*text);
     // As the text box holds it, which is what the next key release compares.
     textOnDisk_ = NoteTextOf(Memo->document());
-    NoteFileName = fileName;
+    noteFileName_ = fileName;
     noteFileClaim_.release();
 }

@@ -4,13 +4,17 @@
 #include "common/gui/MessageBox.h"
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
+#include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/NoteProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace note_test {
@@ -51,6 +55,15 @@ inline void SetSharedSetting(const QString &section, const QString &key, const Q
     IniFile(GetSharedSettingsFileName()).WriteString(section, key, value);
 }
 
+// One of the note window's components, found by its name.
+template <typename T> T *Part(const QObject *owner, const QString &name)
+{
+    T *part = owner->findChild<T *>(name);
+    if (!part)
+        qFatal("The note has no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return part;
+}
+
 // A note whose timers stand still, so the test drives every tick itself. It runs in a process of
 // its own unless it is given one.
 struct DrivenNote
@@ -64,11 +77,17 @@ struct DrivenNote
           process(given ? *given : *ownProcess), form(std::make_unique<TFormNote>(process, argument)),
           exits(form.get(), &TFormNote::exitRequested)
     {
-        form->Timer1s->stop();
-        form->Timer10ms->stop();
+        part<QTimer>("Timer1s")->stop();
+        part<QTimer>("Timer10ms")->stop();
     }
 
     TFormNote *operator->() const { return form.get(); }
+
+    template <typename T> T *part(const QString &name) const { return Part<T>(form.get(), name); }
+    QPlainTextEdit *memo() const { return part<QPlainTextEdit>(QStringLiteral("Memo")); }
+    AgeSlider *slider() const { return part<AgeSlider>(QStringLiteral("TrackBarAlpha")); }
+    QLabel *label() const { return part<QLabel>(QStringLiteral("LabelRemaningTime")); }
+    QToolButton *button(const QString &name) const { return part<QToolButton>(name); }
 
     void tick(int seconds)
     {

@@ -183,8 +183,8 @@ void TestNoteHost::noteWorksWhenTheHostHasGone()
     QVERIFY(process->host.HostFound());
     {
         DrivenNote note(*process);
-        QTest::keyClick(note->Memo, Qt::Key_A);
-        QVERIFY(QFile::exists(note->NoteFileName));
+        QTest::keyClick(note.memo(), Qt::Key_A);
+        QVERIFY(QFile::exists(note->NoteFileName()));
         note->ButtonCloseClick();
         note->Timer10msTimer();
         QCOMPARE(note.exits.count(), 1);

@@ -74,13 +74,13 @@ void TestNoteWindow::newNoteStartsAtItsLifetime()
     QFETCH(quint32, paper);
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
-    QCOMPARE(note->LabelRemaningTime->text(), label);
+    QCOMPARE(note.label()->text(), label);
     QCOMPARE(note->AlphaBlendValue(), 255);
     QCOMPARE(note->windowOpacity(), 1.0);
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), paper);
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), paper);
     QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), paper);
-    const QList<QToolButton *> types{note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed,
-                                     note->ToolButtonCustom};
+    const QList<QToolButton *> types{note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                     note.button("ToolButtonRed"), note.button("ToolButtonCustom")};
     for (int i = 0; i < types.size(); ++i)
         QCOMPARE(types[i]->isChecked(), i + 1 == defaultType);
 }
@@ -90,10 +90,10 @@ void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
     DrivenNote note;
     note.tick(10789);
     QCOMPARE(note.exits.count(), 0);
-    QCOMPARE(note->TrackBarAlpha->position(), 11);
-    QCOMPARE(note->TrackBarAlpha->selectionStart(), 11);
+    QCOMPARE(note.slider()->position(), 11);
+    QCOMPARE(note.slider()->selectionStart(), 11);
     note->Timer10msTimer();
-    QCOMPARE(note->LabelRemaningTime->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(note.label()->text(), QStringLiteral("00:00:01"));
     note.tick(1);
     QCOMPARE(note.exits.count(), 1);
     QVERIFY(note->ExitRequested);
@@ -102,11 +102,11 @@ void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
 void TestNoteWindow::sliderPositionSetsTransparency()
 {
     DrivenNote note;
-    note->TrackBarAlpha->setPosition(5400);
+    note.slider()->setPosition(5400);
     QCOMPARE(note->AlphaBlendValue(), 128);
     QCOMPARE(note->windowOpacity(), 128 / 255.0);
     // Dragging back to the right makes the note younger and opaque again.
-    note->TrackBarAlpha->setPosition(10800);
+    note.slider()->setPosition(10800);
     QCOMPARE(note->AlphaBlendValue(), 255);
     QCOMPARE(note.exits.count(), 0);
 }
@@ -114,7 +114,7 @@ void TestNoteWindow::sliderPositionSetsTransparency()
 void TestNoteWindow::sliderDraggedToItsEndEndsTheNote()
 {
     DrivenNote note;
-    QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_Home);
+    QTest::keyClick(note.slider()->control(), Qt::Key_Home);
     QCOMPARE(note.exits.count(), 1);
     QCOMPARE(note->AlphaBlendValue(), 0);
 }
@@ -123,13 +123,13 @@ void TestNoteWindow::alarmModeKeepsTheNoteAtItsEnd()
 {
     SetNoteSetting(QStringLiteral("DefaultNoteType"), 3);
     DrivenNote note;
-    note->TrackBarAlpha->setPosition(1810);
+    note.slider()->setPosition(1810);
     QCOMPARE(note->AlphaBlendValue(), 128);
-    note->ToolButtonAlert->click();
+    note.button("ToolButtonAlert")->click();
     note.tick(1800);
-    QCOMPARE(note->TrackBarAlpha->position(), 10);
+    QCOMPARE(note.slider()->position(), 10);
     QCOMPARE(note->AlphaBlendValue(), 128);
-    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    QSignalSpy changes(note.slider(), &AgeSlider::changed);
     note.tick(5);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(note.exits.count(), 0);
@@ -161,10 +161,10 @@ void TestNoteWindow::trashingFadesInOneEvent()
 void TestNoteWindow::trashingStopsTheCountdown()
 {
     DrivenNote note;
-    note->ToolButtonClose->click();
+    note.button("ToolButtonClose")->click();
     QVERIFY(note->CloseRequested);
     note.tick(3);
-    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+    QCOMPARE(note.slider()->position(), 10800);
 }
 
 void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
@@ -189,14 +189,14 @@ void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock()
     QFETCH(int, defaultType);
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
-    QVERIFY(note->ToolButtonYellow->isChecked());
-    QCOMPARE(note->TrackBarAlpha->minimum(), 10);
-    QCOMPARE(note->TrackBarAlpha->maximum(), 300);
-    QCOMPARE(note->TrackBarAlpha->position(), 300);
+    QVERIFY(note.button("ToolButtonYellow")->isChecked());
+    QCOMPARE(note.slider()->minimum(), 10);
+    QCOMPARE(note.slider()->maximum(), 300);
+    QCOMPARE(note.slider()->position(), 300);
     QCOMPARE(note->AlphaBlendValue(), 0);
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Verdana"));
     note.tick(1);
     QCOMPARE(note->AlphaBlendValue(), 254);
     note.tick(288);
@@ -211,11 +211,11 @@ void TestNoteWindow::customWithoutLifetimeResetsTheClock()
     SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("0"));
     DrivenNote note;
     note.tick(100);
-    note->ToolButtonCustom->click();
-    QVERIFY(note->ToolButtonCustom->isChecked());
-    QVERIFY(!note->ToolButtonYellow->isChecked());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
-    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+    note.button("ToolButtonCustom")->click();
+    QVERIFY(note.button("ToolButtonCustom")->isChecked());
+    QVERIFY(!note.button("ToolButtonYellow")->isChecked());
+    QCOMPARE(note.slider()->maximum(), 10800);
+    QCOMPARE(note.slider()->position(), 10800);
 }
 
 void TestNoteWindow::customLookAndSizeCarryOver()
@@ -229,37 +229,37 @@ void TestNoteWindow::customLookAndSizeCarryOver()
     SetSharedSetting(configuration, QStringLiteral("CustomHours"), QStringLiteral("1"));
     SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("30"));
     DrivenNote note;
-    note->ToolButtonCustom->click();
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x8000FFu);
+    note.button("ToolButtonCustom")->click();
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x8000FFu);
     QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), 0x8000FFu);
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(0, 0, 255));
-    QCOMPARE(note->Memo->font().pointSize(), 14);
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Courier"));
-    QVERIFY(note->Memo->font().bold());
-    QVERIFY(note->Memo->font().italic());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 5400);
-    QCOMPARE(note->TrackBarAlpha->position(), 5400);
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(note.memo()->font().pointSize(), 14);
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Courier"));
+    QVERIFY(note.memo()->font().bold());
+    QVERIFY(note.memo()->font().italic());
+    QCOMPARE(note.slider()->maximum(), 5400);
+    QCOMPARE(note.slider()->position(), 5400);
 
-    note->ToolButtonYellow->click();
-    QCOMPARE(note->Memo->font().pointSize(), 14);
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
-    QVERIFY(!note->Memo->font().bold());
-    QVERIFY(!note->Memo->font().italic());
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QVERIFY(!note->ToolButtonCustom->isChecked());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+    note.button("ToolButtonYellow")->click();
+    QCOMPARE(note.memo()->font().pointSize(), 14);
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Verdana"));
+    QVERIFY(!note.memo()->font().bold());
+    QVERIFY(!note.memo()->font().italic());
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QVERIFY(!note.button("ToolButtonCustom")->isChecked());
+    QCOMPARE(note.slider()->maximum(), 10800);
 }
 
 void TestNoteWindow::customClickWithoutTypeOnlyPressesIt()
 {
     SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
     DrivenNote note;
-    note->ToolButtonYellow->click(); // releases Yellow: no type pressed now
-    note->ToolButtonCustom->click();
-    QVERIFY(note->ToolButtonCustom->isChecked());
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+    note.button("ToolButtonYellow")->click(); // releases Yellow: no type pressed now
+    note.button("ToolButtonCustom")->click();
+    QVERIFY(note.button("ToolButtonCustom")->isChecked());
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note.slider()->maximum(), 10800);
 }
 
 void TestNoteWindow::pressedTypeClickReleasesIt()
@@ -268,12 +268,12 @@ void TestNoteWindow::pressedTypeClickReleasesIt()
     {
         DrivenNote note;
         note.tick(5);
-        note->ToolButtonGreen->click();
-        for (QToolButton *button :
-             {note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed, note->ToolButtonCustom})
+        note.button("ToolButtonGreen")->click();
+        for (QToolButton *button : {note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                    note.button("ToolButtonRed"), note.button("ToolButtonCustom")})
             QVERIFY(!button->isChecked());
-        QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FF00u);
-        QCOMPARE(note->TrackBarAlpha->position(), 86395);
+        QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FF00u);
+        QCOMPARE(note.slider()->position(), 86395);
     }
     const IniFile ini(GetSettingsFileName());
     QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("DefaultNoteType"), 0), 2);
@@ -326,7 +326,7 @@ void TestNoteWindow::storedGeometryAndTypeComeBack()
 
     DrivenNote next;
     QCOMPARE(next->geometry(), QRect(40, 60, 400, 150));
-    QVERIFY(next->ToolButtonRed->isChecked());
+    QVERIFY(next.button("ToolButtonRed")->isChecked());
     // Below the minimum size the minimum wins.
     SetNoteSetting(QStringLiteral("Width"), 10);
     SetNoteSetting(QStringLiteral("Height"), -5);
@@ -340,10 +340,10 @@ void TestNoteWindow::anchoredComponentsFollowTheSize()
     note->resize(422, 224);
     note->show();
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
-    QCOMPARE(note->ToolBarClose->geometry(), QRect(397, 1, 23, 22));
-    QCOMPARE(note->TrackBarAlpha->geometry(), QRect(284, -1, 116, 27));
-    QCOMPARE(note->Memo->geometry(), QRect(6, 26, 411, 192));
-    QCOMPARE(note->LabelRemaningTime->geometry(), QRect(5, 5, 146, 16));
+    QCOMPARE(note.part<QWidget>("ToolBarClose")->geometry(), QRect(397, 1, 23, 22));
+    QCOMPARE(note.slider()->geometry(), QRect(284, -1, 116, 27));
+    QCOMPARE(note.memo()->geometry(), QRect(6, 26, 411, 192));
+    QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
 }
 
 void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
@@ -374,7 +374,7 @@ void TestNoteWindow::noBoxOpensWhileTheNoteEnds()
         note->ButtonCloseClick();
         note->Timer10msTimer();
     } else if (way == "time up") {
-        QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_Home);
+        QTest::keyClick(note.slider()->control(), Qt::Key_Home);
     } else if (way == "closed") {
         note->show();
         note->close();
@@ -390,7 +390,7 @@ void TestNoteWindow::noBoxOpensWhileTheNoteEnds()
 void TestNoteWindow::openBoxClosesWhenTheNoteEnds()
 {
     DrivenNote note;
-    QVERIFY(QDir().mkpath(note->NoteFileName)); // the next save fails and shows a real box
+    QVERIFY(QDir().mkpath(note->NoteFileName())); // the next save fails and shows a real box
     MessageBox::setTestMode(false);
     bool boxSeen = false;
     std::function<void()> endWhileTheBoxIsOpen = [&] {
@@ -410,7 +410,7 @@ void TestNoteWindow::openBoxClosesWhenTheNoteEnds()
             box->close();
         }
     });
-    QTest::keyClick(note->Memo, Qt::Key_A);
+    QTest::keyClick(note.memo(), Qt::Key_A);
     MessageBox::setTestMode(true);
     QVERIFY(boxSeen);
     QVERIFY(!boxOutlivedTheNote);
@@ -444,8 +444,8 @@ void TestNoteWindow::typeClicksLeavePendingEventsToTheLoop()
 {
     QFETCH(int, type);
     DrivenNote note;
-    const QList<QToolButton *> types{note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed,
-                                     note->ToolButtonCustom};
+    const QList<QToolButton *> types{note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                     note.button("ToolButtonRed"), note.button("ToolButtonCustom")};
     bool ran = false;
     QMetaObject::invokeMethod(
         note.form.get(), [&] { ran = true; }, Qt::QueuedConnection);

@@ -54,8 +54,8 @@ public:
     // Alarm mode on with the mouse, then the slider to the end of the note's time.
     void soundAtTheEnd()
     {
-        note->ToolButtonAlert->click();
-        note->TrackBarAlpha->setPosition(AgeSliderEnd);
+        note.button("ToolButtonAlert")->click();
+        note.slider()->setPosition(AgeSliderEnd);
     }
 
     MockClock clock;
@@ -201,8 +201,8 @@ void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
     const HSTREAM playing = alarm.note.process.alarm.AlarmStream();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
 
-    alarm.note->ToolButtonAlert->click();
-    QVERIFY(!alarm.note->ToolButtonAlert->isChecked());
+    alarm.note.button("ToolButtonAlert")->click();
+    QVERIFY(!alarm.note.button("ToolButtonAlert")->isChecked());
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING); // not cut short
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(playing), BASS_ACTIVE_STOPPED, soundEndTimeoutMs);
     for (int second = 0; second < 3; ++second)
@@ -212,25 +212,25 @@ void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
     QCOMPARE(alarm.beeps, 0);
     // Silent now, but the note stays until it is trashed or its slider is moved.
     QCOMPARE(alarm.note.exits.count(), 0);
-    QCOMPARE(alarm.note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(alarm.note.slider()->position(), AgeSliderEnd);
 }
 
 void TestNoteAlarmMode::soundingNoteStaysAtItsEndAndKeepsItsLook()
 {
     AlarmNote alarm;
-    TFormNote *note = alarm.note.form.get();
-    note->TrackBarAlpha->setPosition(5400);
+    DrivenNote &note = alarm.note;
+    note.slider()->setPosition(5400);
     QCOMPARE(note->AlphaBlendValue(), 128);
-    note->ToolButtonAlert->click();
+    note.button("ToolButtonAlert")->click();
 
     alarm.tickAfter(5390);
-    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(note.slider()->position(), AgeSliderEnd);
     QCOMPARE(alarm.beeps, 1);
-    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    QSignalSpy changes(note.slider(), &AgeSlider::changed);
     for (int second = 0; second < 3; ++second)
         alarm.tickAfter(1);
     note->Timer10msTimer();
-    QCOMPARE(note->LabelRemaningTime->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(note.label()->text(), QStringLiteral("00:00:00"));
     QCOMPARE(note->AlphaBlendValue(), 128);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(alarm.beeps, 4);
@@ -258,15 +258,15 @@ void TestNoteAlarmMode::countdownKeepsToTheClock()
     QFETCH(int, secondsCounted);
 
     AlarmNote alarm;
-    TFormNote *note = alarm.note.form.get();
-    const int start = note->TrackBarAlpha->position();
-    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    DrivenNote &note = alarm.note;
+    const int start = note.slider()->position();
+    QSignalSpy changes(note.slider(), &AgeSlider::changed);
     for (int gap : tickGapsMs) {
         alarm.clock.advanceMSecs(gap);
         note->Timer1sTimer();
-        QCOMPARE(note->TrackBarAlpha->selectionStart(), note->TrackBarAlpha->position());
+        QCOMPARE(note.slider()->selectionStart(), note.slider()->position());
     }
-    QCOMPARE(start - note->TrackBarAlpha->position(), secondsCounted);
+    QCOMPARE(start - note.slider()->position(), secondsCounted);
     QCOMPARE(changes.count(), tickGapsMs.size()); // one change per tick, not per second
 }
 
@@ -285,13 +285,13 @@ void TestNoteAlarmMode::wallClockStepsDoNotCount()
     QFETCH(QList<qint64>, wallClockStepsMs);
 
     AlarmNote alarm;
-    TFormNote *note = alarm.note.form.get();
-    const int start = note->TrackBarAlpha->position();
+    DrivenNote &note = alarm.note;
+    const int start = note.slider()->position();
     for (qint64 step : wallClockStepsMs) {
         alarm.clock.stepWallClock(step);
         alarm.tickAfter(1);
     }
-    QCOMPARE(start - note->TrackBarAlpha->position(), wallClockStepsMs.size());
+    QCOMPARE(start - note.slider()->position(), wallClockStepsMs.size());
     QCOMPARE(alarm.note.exits.count(), 0);
 }
 
@@ -300,10 +300,10 @@ void TestNoteAlarmMode::sparseTicksStillEndTheNoteOnTime()
     SetNoteSetting(QStringLiteral("DefaultNoteType"), 3); // an hour: ends at position 10 after 3590 s
     AlarmNote alarm;
     alarm.tickAfter(3000);
-    QCOMPARE(alarm.note->TrackBarAlpha->position(), 600);
+    QCOMPARE(alarm.note.slider()->position(), 600);
     QCOMPARE(alarm.note.exits.count(), 0);
     alarm.tickAfter(600); // past the end: clamped at 10, and the note ends
-    QCOMPARE(alarm.note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(alarm.note.slider()->position(), AgeSliderEnd);
     QCOMPARE(alarm.note.exits.count(), 1);
     QCOMPARE(alarm.beeps, 0);
 }
@@ -313,8 +313,8 @@ void TestNoteAlarmMode::sparseTicksStillEndTheNoteOnTime()
 void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
 {
     AlarmNote alarm;
-    TFormNote *note = alarm.note.form.get();
-    note->TrackBarAlpha->setPosition(5400);
+    DrivenNote &note = alarm.note;
+    note.slider()->setPosition(5400);
     QCOMPARE(note->AlphaBlendValue(), 128);
 
     note->SettoTime1Click();
@@ -327,21 +327,21 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
     FormTimer->ButtonOk->click();
     QVERIFY(!FormTimer->isVisible());
 
-    QCOMPARE(note->TrackBarAlpha->maximum(), 1800);
-    QCOMPARE(note->TrackBarAlpha->position(), 1800);
+    QCOMPARE(note.slider()->maximum(), 1800);
+    QCOMPARE(note.slider()->position(), 1800);
     QCOMPARE(note->AlphaBlendValue(), 255); // the new lifetime made it opaque before the alarm
-    QVERIFY(note->ToolButtonAlert->isChecked());
+    QVERIFY(note.button("ToolButtonAlert")->isChecked());
     // Pressed without its click handler, so the press wrote no parameters file.
-    QVERIFY(!QFileInfo::exists(NoteParametersFileName(note->NoteFileName)));
+    QVERIFY(!QFileInfo::exists(NoteParametersFileName(note->NoteFileName())));
 
     for (int gap : {700, 700, 389}) {
         alarm.tickAfter(gap);
         QCOMPARE(alarm.beeps, 0);
     }
-    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd + 1);
+    QCOMPARE(note.slider()->position(), AgeSliderEnd + 1);
     alarm.tickAfter(1);
     QCOMPARE(Clock::currentDateTime().time(), QTime(10, 30, 15));
-    QCOMPARE(note->TrackBarAlpha->position(), AgeSliderEnd);
+    QCOMPARE(note.slider()->position(), AgeSliderEnd);
     QCOMPARE(alarm.beeps, 1);
     QCOMPARE(alarm.note.exits.count(), 0);
     QCOMPARE(note->AlphaBlendValue(), 255);
@@ -359,8 +359,8 @@ void TestNoteAlarmMode::setTimerDialogGoesWithItsNote()
         alarm.note->SettoTime1Click(); // the one dialog, shown again
         QCOMPARE(process.FormTimer, first);
         QVERIFY(first->isVisible());
-        QCOMPARE(alarm.note->TrackBarAlpha->maximum(), 10800);
-        QVERIFY(!alarm.note->ToolButtonAlert->isChecked());
+        QCOMPARE(alarm.note.slider()->maximum(), 10800);
+        QVERIFY(!alarm.note.button("ToolButtonAlert")->isChecked());
     }
     // A dialog left behind would change a note that is gone.
     QVERIFY(!process.FormTimer);
