@@ -5,7 +5,7 @@
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
 #include "note/NoteIcons.h"
-#include "note/NoteTypes.h"
+#include "note/NoteState.h"
 
 #include <QWidget>
 
@@ -24,7 +24,8 @@ class QTimer;
 class QToolButton;
 
 // The note window: one per process. It counts the note's lifetime down on its age slider, fades as
-// the note ages, and keeps the note's text in its files on every key release.
+// the note ages, and keeps the note's text in its files on every key release. Its rules live in
+// NoteState, which the handlers drive; the window shows what the state holds.
 //
 // The handlers are public so that tests can drive them the way the user and the timers do; the
 // components are the window's own, each named (objectName) as the handlers name it.
@@ -37,19 +38,13 @@ public:
     explicit TFormNote(NoteProcess &process, const QString &noteFileArgument = {}, QWidget *parent = nullptr);
     ~TFormNote() override; // runs FormDestroy
 
+    const NoteState &State() const { return state_; }
     // The tool buttons' normal and hot icons.
     const NoteIconLists &IconLists() const { return iconLists_; }
     // Full path of the note's text file.
     const QString &NoteFileName() const { return noteFileName_; }
-
-    // The user has trashed the note; the fade-out is pending or running.
-    bool CloseRequested = false;
-    // Set by MenuExitClick: the program is to end after the current event.
-    bool ExitRequested = false;
-
-    // The layered window's alpha, 0 (transparent) to 255 (opaque).
-    int AlphaBlendValue() const { return alphaBlendValue_; }
-    void SetAlphaBlendValue(int alpha);
+    // MenuExitClick has run: the program ends after the current event.
+    bool IsEnding() const { return exitRequested_; }
 
     // Shows the window once it is placed: at once, or when the tray host has counted this note.
     void ShowWhenPlaced();
@@ -58,17 +53,7 @@ public:
 
     static QString mSec2Time(quint32 mSec);
 
-    void LoadSettings();
-    void SaveSettings();
-    void SaveNoteParams(const QString &textFileName);
-    void SetIcons();
-    void CheckAudioVersion();
-    void CloseAudio();
-    void DoAlert();
-
 public slots:
-    void FormCreate();
-    void FormDestroy();
     void Timer1sTimer();
     void Timer10msTimer();
     void TrackBarAlphaChange();
@@ -136,21 +121,43 @@ private:
     QAction *N1 = nullptr;
     QAction *MenuExit = nullptr;
 
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    void SaveNoteParams(const QString &textFileName);
+    void SetIcons();
+    void CheckAudioVersion();
+    void CloseAudio();
+    void DoAlert();
+
     void CreateComponents();
     void CreatePopupMenu();
-    void ApplyButtonIcons();
-    // Seconds the countdown steps at this tick: the whole seconds since the last one.
-    int SecondsSinceLastTick();
     QToolButton *AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable);
-    void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
+    void ApplyButtonIcons();
+
+    // The one place that ties a type to its button.
+    QToolButton *TypeButton(NoteType type) const;
+    // The click handler of a type button: the click has toggled the button already.
+    void TypeButtonClick(NoteType type);
+    void ShowPressedType();
+    void ApplyStandardType(const StandardNoteType &type);
     void ApplyCustomType();
     void RepaintToolButtons();
+
+    // The clock's setters: a change of the position is the age slider's change event.
+    void SetAgeMaximum(int maximum);
+    void SetAgePosition(int position);
+    void RestartClock(int lifetimeSeconds);
+    void AgeChanged();
+    void ShowClock();
+    void ApplyAlpha();
+
     QColor MemoColor() const;
     void SetMemoColor(const QColor &color);
     void SetMemoFontColor(const QColor &color);
     void SetWindowColor(const QColor &color);
     void UpdateRemainingTimeLabel();
-    void PositionChanged();
     // Starts the 50 ms fade timer when it is not running; it stops itself when done.
     void StartFadeTimer();
     void OpenNoteFile(const QString &fileName);
@@ -159,6 +166,7 @@ private:
     void MoveDownForNoteCount(int noteCount);
 
     NoteProcess &process_;
+    NoteState state_;
     NoteIconLists iconLists_;
     QString noteFileName_;
     QString noteFileArgument_;
@@ -170,12 +178,10 @@ private:
     pindra::FailureNotice settingsSaveFailure_;
     // The note's text as its text file holds it: as last loaded or saved; empty while there is no file.
     QString textOnDisk_;
-    int alphaBlendValue_ = 0;
     int noteCountBeforeIncrement_ = 0;
     NoteCountWatch *noteCountWatch_ = nullptr;
     bool placed_ = false;
     bool showWhenPlaced_ = false;
-    // Boot-clock time the countdown has counted up to, in milliseconds.
-    qint64 countedUpToMSecs_ = 0;
+    bool exitRequested_ = false;
     bool destroyed_ = false;
 };

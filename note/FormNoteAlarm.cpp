@@ -1,6 +1,5 @@
 // Alarm mode: the note's sound and the set-timer dialog.
 #include "common/gui/ErrorReport.h"
-#include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FormTimer.h"
 #include "note/NoteProcess.h"
@@ -11,7 +10,7 @@ using namespace pindra;
 
 void TFormNote::ToolButtonAlertClick()
 {
-    // The click has toggled alarm mode already.
+    // The click has toggled alarm mode already (and the state has followed the button).
     RunReportingErrors(this, [this] { SaveNoteParams(noteFileName_); });
 }
 
@@ -34,10 +33,7 @@ void TFormNote::SettoTime1Click()
 {
     QPointer<TFormTimer> &FormTimer = process_.FormTimer;
     if (!FormTimer) {
-        SetTimerTarget target{[this](int seconds) {
-                                  TrackBarAlpha->setMaximum(seconds);
-                                  TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
-                              },
+        SetTimerTarget target{[this](int seconds) { RestartClock(seconds); },
                               // setChecked, unlike a click, leaves the alarm button's handler out.
                               [this] { ToolButtonAlert->setChecked(true); }};
         // Owned by this window: the dialog must not outlive the note it changes.

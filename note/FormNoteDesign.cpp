@@ -82,10 +82,7 @@ void TFormNote::CreateComponents()
     TrackBarAlpha->setObjectName(QStringLiteral("TrackBarAlpha"));
     TrackBarAlpha->setGeometry(184, -1, 116, 27);
     TrackBarAlpha->setToolTip(QStringLiteral("Note's age"));
-    TrackBarAlpha->setMaximum(300);
-    TrackBarAlpha->setMinimum(AgeSliderEnd);
-    TrackBarAlpha->setPosition(300);
-    TrackBarAlpha->setSelectionStart(255);
+    ShowClock(); // the design range, 10 to 300 at 300
 
     ToolBarAlarm = CreateToolBar(this, "ToolBarAlarm", QRect(75, 1, 23, 22));
     ToolButtonAlert = AddToolButton(ToolBarAlarm, "ToolButtonAlert", QStringLiteral("Alarm mode"), true);
@@ -95,7 +92,7 @@ void TFormNote::CreateComponents()
     ToolButtonGreen = AddToolButton(ToolBarTypes, "ToolButtonGreen", QStringLiteral("Green = 24h"), true);
     ToolButtonRed = AddToolButton(ToolBarTypes, "ToolButtonRed", QStringLiteral("Red = 1h"), true);
     ToolButtonCustom = AddToolButton(ToolBarTypes, "ToolButtonCustom", QStringLiteral("Custom"), true);
-    ToolButtonYellow->setChecked(true);
+    ShowPressedType(); // Yellow, as designed
 
     ToolBarClose = CreateToolBar(this, "ToolBarClose", QRect(298, 1, 23, 22));
     ToolButtonClose = AddToolButton(ToolBarClose, "ToolButtonClose", QStringLiteral("Close"), false);
@@ -139,12 +136,14 @@ void TFormNote::CreateComponents()
     anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
     anchors_.anchor(Memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::TrackBarAlphaChange);
-    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::PositionChanged);
+    connect(TrackBarAlpha, &AgeSlider::moved, this, &TFormNote::SetAgePosition);
     connect(ToolButtonYellow, &QToolButton::clicked, this, &TFormNote::ToolButtonYellowClick);
     connect(ToolButtonGreen, &QToolButton::clicked, this, &TFormNote::ToolButtonGreenClick);
     connect(ToolButtonRed, &QToolButton::clicked, this, &TFormNote::ToolButtonRedClick);
     connect(ToolButtonCustom, &QToolButton::clicked, this, &TFormNote::ToolButtonCustomClick);
+    // Alarm mode is the alarm button's pressed state, whether a click or the set-timer dialog
+    // pressed it.
+    connect(ToolButtonAlert, &QToolButton::toggled, this, [this](bool on) { state_.setAlarmMode(on); });
     connect(ToolButtonAlert, &QToolButton::clicked, this, &TFormNote::ToolButtonAlertClick);
     connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
@@ -154,6 +153,6 @@ void TFormNote::CreateComponents()
 
     // The native window exists from now on, so every alpha value reaches it, the full one included
     // (a window created at full opacity would carry no opacity value at all).
-    SetAlphaBlendValue(0);
+    ApplyAlpha(); // fully transparent until the clock first moves
     winId();
 }

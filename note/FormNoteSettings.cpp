@@ -48,27 +48,13 @@ void TFormNote::LoadSettings()
     move(left, top);
     resize(BoundedWindowSize(QSize(storedWidth, storedHeight), minimumSize()));
 
-    switch (ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow))) {
-    case int(NoteType::Yellow):
-        ToolButtonYellow->setChecked(true);
-        ToolButtonYellowClick();
-        break;
-    case int(NoteType::Green):
-        ToolButtonGreen->setChecked(true);
-        ToolButtonGreenClick();
-        break;
-    case int(NoteType::Red):
-        ToolButtonRed->setChecked(true);
-        ToolButtonRedClick();
-        break;
-    case int(NoteType::Custom):
-        ToolButtonCustom->setChecked(true);
-        ToolButtonCustomClick();
-        break;
-    default:
-        // No type is applied: the design range and colours stay, and the note shows at the first tick.
-        ToolButtonYellow->setChecked(true);
-        break;
+    // The stored type's button is pressed and its click handler run. For a number that names no
+    // type Yellow stays pressed (as designed) and nothing is applied: the design range and colours
+    // stay, and the note shows at the first tick.
+    const int storedType = ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
+    if (const std::optional<NoteType> type = NoteTypeFromNumber(storedType)) {
+        TypeButton(*type)->setChecked(true);
+        TypeButtonClick(*type);
     }
 
     // A running host counts this note when it gets to its message. Waiting a moment for that (at most
@@ -82,14 +68,14 @@ void TFormNote::PlaceForNoteCount(int noteCount)
 {
     MoveDownForNoteCount(noteCount);
     placed_ = true;
-    if (showWhenPlaced_ && !ExitRequested)
+    if (showWhenPlaced_ && !exitRequested_)
         show();
 }
 
 void TFormNote::ShowWhenPlaced()
 {
     showWhenPlaced_ = true;
-    if (placed_ && !ExitRequested)
+    if (placed_ && !exitRequested_)
         show();
 }
 
@@ -111,12 +97,6 @@ void TFormNote::SaveSettings()
     ini.WriteInteger(section, QStringLiteral("Width"), width());
     ini.WriteInteger(section, QStringLiteral("Height"), height());
     // With no type pressed the stored default stays as it was.
-    if (ToolButtonYellow->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
-    else if (ToolButtonGreen->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Green));
-    else if (ToolButtonRed->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Red));
-    else if (ToolButtonCustom->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Custom));
+    if (const std::optional<NoteType> type = state_.pressedType())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(*type));
 }

@@ -25,7 +25,7 @@ int RunNoteProgram(int argc, char *argv[])
     QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&termination, &ShutdownSignals::received, &note, &TFormNote::MenuExitClick);
     // Creating the window may already have ended the note; the destructor then saves and cleans up.
-    if (note.ExitRequested)
+    if (note.IsEnding())
         return 0;
     note.ShowWhenPlaced();
     return app.exec();

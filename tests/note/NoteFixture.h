@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -88,6 +89,9 @@ struct DrivenNote
     AgeSlider *slider() const { return part<AgeSlider>(QStringLiteral("TrackBarAlpha")); }
     QLabel *label() const { return part<QLabel>(QStringLiteral("LabelRemaningTime")); }
     QToolButton *button(const QString &name) const { return part<QToolButton>(name); }
+    const NoteState &state() const { return form->State(); }
+    // The user moves the age slider to position.
+    void drag(int position) const { slider()->control()->setValue(position); }
 
     void tick(int seconds)
     {

@@ -358,7 +358,7 @@ void TestNoteChrome::menuTrashesTheNote()
 {
     DrivenNote note;
     note.part<QAction>("MenuExit")->trigger();
-    QVERIFY(note->CloseRequested);
+    QVERIFY(note.state().closeRequested());
     note->Timer10msTimer();
     QCOMPARE(note.exits.count(), 1);
 }

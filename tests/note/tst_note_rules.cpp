@@ -17,10 +17,7 @@ class TestNoteRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void sliderClampsAndReportsOnlyRealChanges();
-    void sliderIgnoresMaximumBelowMinimum();
-    void sliderMaximumBelowPositionPullsPositionDown();
-    void sliderReportsUserMoves();
+    void sliderReportsOnlyUserMoves();
 
     void alphaForAge_data();
     void alphaForAge();
@@ -42,76 +39,21 @@ private slots:
     void noteCountWaitGivesUpAtTheLimit();
 };
 
-namespace {
-AgeSlider *NewSlider(int maximum, int position)
+void TestNoteRules::sliderReportsOnlyUserMoves()
 {
-    auto *slider = new AgeSlider;
-    slider->setMaximum(maximum);
-    slider->setMinimum(10);
-    slider->setPosition(position);
-    return slider;
-}
-} // namespace
-
-void TestNoteRules::sliderClampsAndReportsOnlyRealChanges()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setPosition(300);
-    QCOMPARE(changed.count(), 0);
-    slider->setPosition(1000);
-    QCOMPARE(slider->position(), 300);
-    QCOMPARE(changed.count(), 0);
-    slider->setPosition(-5);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-    slider->setPosition(9);
-    QCOMPARE(changed.count(), 1);
-    slider->setSelectionStart(42);
-    slider->setPosition(11);
-    QCOMPARE(slider->selectionStart(), 42);
-    QCOMPARE(changed.count(), 2);
-}
-
-void TestNoteRules::sliderIgnoresMaximumBelowMinimum()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 200));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setMaximum(0);
-    QCOMPARE(slider->minimum(), 10);
-    QCOMPARE(slider->maximum(), 300);
-    QCOMPARE(slider->position(), 200);
-    slider->setMaximum(9);
-    QCOMPARE(slider->maximum(), 300);
-    QCOMPARE(changed.count(), 0);
-    slider->setMaximum(10);
-    QCOMPARE(slider->maximum(), 10);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-}
-
-void TestNoteRules::sliderMaximumBelowPositionPullsPositionDown()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(10800, 10800));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setMaximum(3600);
-    QCOMPARE(slider->position(), 3600);
-    QCOMPARE(changed.count(), 1);
-    // A higher maximum leaves the position where it is.
-    slider->setMaximum(86400);
-    QCOMPARE(slider->position(), 3600);
-    QCOMPARE(changed.count(), 1);
-}
-
-void TestNoteRules::sliderReportsUserMoves()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    QTest::keyClick(slider->control(), Qt::Key_Home);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-    QTest::keyClick(slider->control(), Qt::Key_Home);
-    QCOMPARE(changed.count(), 1);
+    AgeSlider slider;
+    slider.showClock(10, 300, 300);
+    QSignalSpy moved(&slider, &AgeSlider::moved);
+    slider.showClock(10, 3600, 200); // the program's own change
+    QCOMPARE(slider.maximum(), 3600);
+    QCOMPARE(slider.position(), 200);
+    QCOMPARE(moved.count(), 0);
+    QTest::keyClick(slider.control(), Qt::Key_Home);
+    QCOMPARE(slider.position(), 10);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toInt(), 10);
+    QTest::keyClick(slider.control(), Qt::Key_Home); // already there: no move
+    QCOMPARE(moved.count(), 1);
 }
 
 void TestNoteRules::alphaForAge_data()

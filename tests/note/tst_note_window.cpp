@@ -75,7 +75,7 @@ void TestNoteWindow::newNoteStartsAtItsLifetime()
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
     QCOMPARE(note.label()->text(), label);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.state().alpha(), 255);
     QCOMPARE(note->windowOpacity(), 1.0);
     QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), paper);
     QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), paper);
@@ -90,24 +90,25 @@ void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
     DrivenNote note;
     note.tick(10789);
     QCOMPARE(note.exits.count(), 0);
-    QCOMPARE(note.slider()->position(), 11);
-    QCOMPARE(note.slider()->selectionStart(), 11);
+    QCOMPARE(note.state().position(), 11);
+    QCOMPARE(note.state().selectionStart(), 11);
+    QCOMPARE(note.slider()->position(), 11); // what the user sees
     note->Timer10msTimer();
     QCOMPARE(note.label()->text(), QStringLiteral("00:00:01"));
     note.tick(1);
     QCOMPARE(note.exits.count(), 1);
-    QVERIFY(note->ExitRequested);
+    QVERIFY(note->IsEnding());
 }
 
 void TestNoteWindow::sliderPositionSetsTransparency()
 {
     DrivenNote note;
-    note.slider()->setPosition(5400);
-    QCOMPARE(note->AlphaBlendValue(), 128);
+    note.drag(5400);
+    QCOMPARE(note.state().alpha(), 128);
     QCOMPARE(note->windowOpacity(), 128 / 255.0);
     // Dragging back to the right makes the note younger and opaque again.
-    note.slider()->setPosition(10800);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    note.drag(10800);
+    QCOMPARE(note.state().alpha(), 255);
     QCOMPARE(note.exits.count(), 0);
 }
 
@@ -116,45 +117,50 @@ void TestNoteWindow::sliderDraggedToItsEndEndsTheNote()
     DrivenNote note;
     QTest::keyClick(note.slider()->control(), Qt::Key_Home);
     QCOMPARE(note.exits.count(), 1);
-    QCOMPARE(note->AlphaBlendValue(), 0);
+    QCOMPARE(note.state().alpha(), 0);
 }
 
 void TestNoteWindow::alarmModeKeepsTheNoteAtItsEnd()
 {
     SetNoteSetting(QStringLiteral("DefaultNoteType"), 3);
     DrivenNote note;
-    note.slider()->setPosition(1810);
-    QCOMPARE(note->AlphaBlendValue(), 128);
+    note.drag(1810);
+    QCOMPARE(note.state().alpha(), 128);
     note.button("ToolButtonAlert")->click();
     note.tick(1800);
-    QCOMPARE(note.slider()->position(), 10);
-    QCOMPARE(note->AlphaBlendValue(), 128);
-    QSignalSpy changes(note.slider(), &AgeSlider::changed);
+    QCOMPARE(note.state().position(), 10);
+    QCOMPARE(note.state().alpha(), 128);
     note.tick(5);
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(note.state().position(), 10);
+    QCOMPARE(note.state().alpha(), 128);
     QCOMPARE(note.exits.count(), 0);
 }
 
 void TestNoteWindow::trashingFadesInOneEvent_data()
 {
+    // A Yellow note's slider position gives the alpha the fade starts from.
+    QTest::addColumn<int>("position");
     QTest::addColumn<int>("alphaBefore");
     QTest::addColumn<int>("alphaAfter");
-    QTest::newRow("opaque") << 255 << 3;
-    QTest::newRow("one step from 5") << 5 << 1;
-    QTest::newRow("one step, not below 0") << 3 << 0;
-    QTest::newRow("just above the end") << 6 << 2;
+    QTest::newRow("opaque") << 10800 << 255 << 3;
+    QTest::newRow("one step from 5") << 200 << 5 << 1;
+    QTest::newRow("one step, not below 0") << 127 << 3 << 0;
+    QTest::newRow("just above the end") << 254 << 6 << 2;
 }
 
 void TestNoteWindow::trashingFadesInOneEvent()
 {
+    QFETCH(int, position);
     QFETCH(int, alphaBefore);
     QFETCH(int, alphaAfter);
     DrivenNote note;
-    note->SetAlphaBlendValue(alphaBefore);
+    note.drag(position);
+    QCOMPARE(note.state().alpha(), alphaBefore);
     note->ButtonCloseClick();
     QCOMPARE(note.exits.count(), 0);
     note->Timer10msTimer();
-    QCOMPARE(note->AlphaBlendValue(), alphaAfter);
+    QCOMPARE(note.state().alpha(), alphaAfter);
+    QCOMPARE(note->windowOpacity(), alphaAfter / 255.0);
     QCOMPARE(note.exits.count(), 1);
 }
 
@@ -162,9 +168,9 @@ void TestNoteWindow::trashingStopsTheCountdown()
 {
     DrivenNote note;
     note.button("ToolButtonClose")->click();
-    QVERIFY(note->CloseRequested);
+    QVERIFY(note.state().closeRequested());
     note.tick(3);
-    QCOMPARE(note.slider()->position(), 10800);
+    QCOMPARE(note.state().position(), 10800);
 }
 
 void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
@@ -174,7 +180,7 @@ void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
     note->close();
     QCOMPARE(note.exits.count(), 1);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.state().alpha(), 255);
 }
 
 void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock_data()
@@ -190,15 +196,15 @@ void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock()
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
     QVERIFY(note.button("ToolButtonYellow")->isChecked());
-    QCOMPARE(note.slider()->minimum(), 10);
-    QCOMPARE(note.slider()->maximum(), 300);
-    QCOMPARE(note.slider()->position(), 300);
-    QCOMPARE(note->AlphaBlendValue(), 0);
+    QCOMPARE(note.state().minimum(), 10);
+    QCOMPARE(note.state().maximum(), 300);
+    QCOMPARE(note.state().position(), 300);
+    QCOMPARE(note.state().alpha(), 0);
     QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
     QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(note.memo()->font().family(), QStringLiteral("Verdana"));
     note.tick(1);
-    QCOMPARE(note->AlphaBlendValue(), 254);
+    QCOMPARE(note.state().alpha(), 254);
     note.tick(288);
     QCOMPARE(note.exits.count(), 0);
     note.tick(1);
@@ -214,8 +220,8 @@ void TestNoteWindow::customWithoutLifetimeResetsTheClock()
     note.button("ToolButtonCustom")->click();
     QVERIFY(note.button("ToolButtonCustom")->isChecked());
     QVERIFY(!note.button("ToolButtonYellow")->isChecked());
-    QCOMPARE(note.slider()->maximum(), 10800);
-    QCOMPARE(note.slider()->position(), 10800);
+    QCOMPARE(note.state().maximum(), 10800);
+    QCOMPARE(note.state().position(), 10800);
 }
 
 void TestNoteWindow::customLookAndSizeCarryOver()
@@ -237,8 +243,8 @@ void TestNoteWindow::customLookAndSizeCarryOver()
     QCOMPARE(note.memo()->font().family(), QStringLiteral("Courier"));
     QVERIFY(note.memo()->font().bold());
     QVERIFY(note.memo()->font().italic());
-    QCOMPARE(note.slider()->maximum(), 5400);
-    QCOMPARE(note.slider()->position(), 5400);
+    QCOMPARE(note.state().maximum(), 5400);
+    QCOMPARE(note.state().position(), 5400);
 
     note.button("ToolButtonYellow")->click();
     QCOMPARE(note.memo()->font().pointSize(), 14);
@@ -248,7 +254,7 @@ void TestNoteWindow::customLookAndSizeCarryOver()
     QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
     QVERIFY(!note.button("ToolButtonCustom")->isChecked());
-    QCOMPARE(note.slider()->maximum(), 10800);
+    QCOMPARE(note.state().maximum(), 10800);
 }
 
 void TestNoteWindow::customClickWithoutTypeOnlyPressesIt()
@@ -259,7 +265,7 @@ void TestNoteWindow::customClickWithoutTypeOnlyPressesIt()
     note.button("ToolButtonCustom")->click();
     QVERIFY(note.button("ToolButtonCustom")->isChecked());
     QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
-    QCOMPARE(note.slider()->maximum(), 10800);
+    QCOMPARE(note.state().maximum(), 10800);
 }
 
 void TestNoteWindow::pressedTypeClickReleasesIt()
@@ -273,7 +279,7 @@ void TestNoteWindow::pressedTypeClickReleasesIt()
                                     note.button("ToolButtonRed"), note.button("ToolButtonCustom")})
             QVERIFY(!button->isChecked());
         QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FF00u);
-        QCOMPARE(note.slider()->position(), 86395);
+        QCOMPARE(note.state().position(), 86395);
     }
     const IniFile ini(GetSettingsFileName());
     QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("DefaultNoteType"), 0), 2);

@@ -55,7 +55,7 @@ public:
     void soundAtTheEnd()
     {
         note.button("ToolButtonAlert")->click();
-        note.slider()->setPosition(AgeSliderEnd);
+        note.drag(AgeSliderEnd);
     }
 
     MockClock clock;
@@ -212,27 +212,26 @@ void TestNoteAlarmMode::alarmOffLetsTheSoundEndAndStartsNoMore()
     QCOMPARE(alarm.beeps, 0);
     // Silent now, but the note stays until it is trashed or its slider is moved.
     QCOMPARE(alarm.note.exits.count(), 0);
-    QCOMPARE(alarm.note.slider()->position(), AgeSliderEnd);
+    QCOMPARE(alarm.note.state().position(), AgeSliderEnd);
 }
 
 void TestNoteAlarmMode::soundingNoteStaysAtItsEndAndKeepsItsLook()
 {
     AlarmNote alarm;
     DrivenNote &note = alarm.note;
-    note.slider()->setPosition(5400);
-    QCOMPARE(note->AlphaBlendValue(), 128);
+    note.drag(5400);
+    QCOMPARE(note.state().alpha(), 128);
     note.button("ToolButtonAlert")->click();
 
     alarm.tickAfter(5390);
-    QCOMPARE(note.slider()->position(), AgeSliderEnd);
+    QCOMPARE(note.state().position(), AgeSliderEnd);
     QCOMPARE(alarm.beeps, 1);
-    QSignalSpy changes(note.slider(), &AgeSlider::changed);
     for (int second = 0; second < 3; ++second)
         alarm.tickAfter(1);
     note->Timer10msTimer();
     QCOMPARE(note.label()->text(), QStringLiteral("00:00:00"));
-    QCOMPARE(note->AlphaBlendValue(), 128);
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(note.state().position(), AgeSliderEnd);
+    QCOMPARE(note.state().alpha(), 128);
     QCOMPARE(alarm.beeps, 4);
     QCOMPARE(alarm.note.exits.count(), 0);
 }
@@ -259,15 +258,13 @@ void TestNoteAlarmMode::countdownKeepsToTheClock()
 
     AlarmNote alarm;
     DrivenNote &note = alarm.note;
-    const int start = note.slider()->position();
-    QSignalSpy changes(note.slider(), &AgeSlider::changed);
+    const int start = note.state().position();
     for (int gap : tickGapsMs) {
         alarm.clock.advanceMSecs(gap);
         note->Timer1sTimer();
-        QCOMPARE(note.slider()->selectionStart(), note.slider()->position());
+        QCOMPARE(note.state().selectionStart(), note.state().position());
     }
-    QCOMPARE(start - note.slider()->position(), secondsCounted);
-    QCOMPARE(changes.count(), tickGapsMs.size()); // one change per tick, not per second
+    QCOMPARE(start - note.state().position(), secondsCounted);
 }
 
 void TestNoteAlarmMode::wallClockStepsDoNotCount_data()
@@ -286,12 +283,12 @@ void TestNoteAlarmMode::wallClockStepsDoNotCount()
 
     AlarmNote alarm;
     DrivenNote &note = alarm.note;
-    const int start = note.slider()->position();
+    const int start = note.state().position();
     for (qint64 step : wallClockStepsMs) {
         alarm.clock.stepWallClock(step);
         alarm.tickAfter(1);
     }
-    QCOMPARE(start - note.slider()->position(), wallClockStepsMs.size());
+    QCOMPARE(start - note.state().position(), wallClockStepsMs.size());
     QCOMPARE(alarm.note.exits.count(), 0);
 }
 
@@ -300,10 +297,10 @@ void TestNoteAlarmMode::sparseTicksStillEndTheNoteOnTime()
     SetNoteSetting(QStringLiteral("DefaultNoteType"), 3); // an hour: ends at position 10 after 3590 s
     AlarmNote alarm;
     alarm.tickAfter(3000);
-    QCOMPARE(alarm.note.slider()->position(), 600);
+    QCOMPARE(alarm.note.state().position(), 600);
     QCOMPARE(alarm.note.exits.count(), 0);
     alarm.tickAfter(600); // past the end: clamped at 10, and the note ends
-    QCOMPARE(alarm.note.slider()->position(), AgeSliderEnd);
+    QCOMPARE(alarm.note.state().position(), AgeSliderEnd);
     QCOMPARE(alarm.note.exits.count(), 1);
     QCOMPARE(alarm.beeps, 0);
 }
@@ -314,8 +311,8 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
 {
     AlarmNote alarm;
     DrivenNote &note = alarm.note;
-    note.slider()->setPosition(5400);
-    QCOMPARE(note->AlphaBlendValue(), 128);
+    note.drag(5400);
+    QCOMPARE(note.state().alpha(), 128);
 
     note->SettoTime1Click();
     TFormTimer *FormTimer = alarm.note.process.FormTimer;
@@ -327,9 +324,9 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
     FormTimer->ButtonOk->click();
     QVERIFY(!FormTimer->isVisible());
 
-    QCOMPARE(note.slider()->maximum(), 1800);
-    QCOMPARE(note.slider()->position(), 1800);
-    QCOMPARE(note->AlphaBlendValue(), 255); // the new lifetime made it opaque before the alarm
+    QCOMPARE(note.state().maximum(), 1800);
+    QCOMPARE(note.state().position(), 1800);
+    QCOMPARE(note.state().alpha(), 255); // the new lifetime made it opaque before the alarm
     QVERIFY(note.button("ToolButtonAlert")->isChecked());
     // Pressed without its click handler, so the press wrote no parameters file.
     QVERIFY(!QFileInfo::exists(NoteParametersFileName(note->NoteFileName())));
@@ -338,13 +335,13 @@ void TestNoteAlarmMode::setTimerRunsOutAtTheClockTime()
         alarm.tickAfter(gap);
         QCOMPARE(alarm.beeps, 0);
     }
-    QCOMPARE(note.slider()->position(), AgeSliderEnd + 1);
+    QCOMPARE(note.state().position(), AgeSliderEnd + 1);
     alarm.tickAfter(1);
     QCOMPARE(Clock::currentDateTime().time(), QTime(10, 30, 15));
-    QCOMPARE(note.slider()->position(), AgeSliderEnd);
+    QCOMPARE(note.state().position(), AgeSliderEnd);
     QCOMPARE(alarm.beeps, 1);
     QCOMPARE(alarm.note.exits.count(), 0);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.state().alpha(), 255);
 }
 
 void TestNoteAlarmMode::setTimerDialogGoesWithItsNote()
@@ -359,7 +356,7 @@ void TestNoteAlarmMode::setTimerDialogGoesWithItsNote()
         alarm.note->SettoTime1Click(); // the one dialog, shown again
         QCOMPARE(process.FormTimer, first);
         QVERIFY(first->isVisible());
-        QCOMPARE(alarm.note.slider()->maximum(), 10800);
+        QCOMPARE(alarm.note.state().maximum(), 10800);
         QVERIFY(!alarm.note.button("ToolButtonAlert")->isChecked());
     }
     // A dialog left behind would change a note that is gone.
