@@ -83,6 +83,8 @@ void TestNoteWindow::newNoteStartsAtItsLifetime()
                                      note.button("ToolButtonRed"), note.button("ToolButtonCustom")};
     for (int i = 0; i < types.size(); ++i)
         QCOMPARE(types[i]->isChecked(), i + 1 == defaultType);
+    // Our audio module passes the version check: no warning at the start.
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
 }
 
 void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
