@@ -1,6 +1,7 @@
 #include "note/AgeSlider.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 
@@ -45,9 +46,15 @@ AgeSlider::AgeSlider(QWidget *parent) : QWidget(parent), slider_(new CountdownSl
     layout->addWidget(slider_);
     slider_->setTickPosition(QSlider::NoTicks);
     setFocusProxy(slider_);
-    // QAbstractSlider reports a value change only when the value differs, including the clamping
-    // done by setRange, which is exactly when the note has to react.
-    connect(slider_, &QSlider::valueChanged, this, &AgeSlider::changed);
+    // Only the user's moves get here: the program's own go through showClock with signals blocked.
+    connect(slider_, &QSlider::valueChanged, this, &AgeSlider::moved);
+}
+
+void AgeSlider::showClock(int minimum, int maximum, int position)
+{
+    const QSignalBlocker quiet(slider_);
+    slider_->setRange(minimum, maximum);
+    slider_->setValue(position);
 }
 
 int AgeSlider::minimum() const
@@ -63,23 +70,4 @@ int AgeSlider::maximum() const
 int AgeSlider::position() const
 {
     return slider_->value();
-}
-
-void AgeSlider::setMinimum(int minimum)
-{
-    if (minimum > slider_->maximum())
-        return;
-    slider_->setRange(minimum, slider_->maximum());
-}
-
-void AgeSlider::setMaximum(int maximum)
-{
-    if (maximum < slider_->minimum())
-        return;
-    slider_->setRange(slider_->minimum(), maximum);
-}
-
-void AgeSlider::setPosition(int position)
-{
-    slider_->setValue(qBound(slider_->minimum(), position, slider_->maximum()));
 }

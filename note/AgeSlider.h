@@ -4,38 +4,28 @@
 
 class QSlider;
 
-// The note's clock: a horizontal slider whose position is 10 plus the remaining seconds.
-// Unlike a bare QSlider, a maximum below the minimum is ignored instead of dragging the minimum
-// down with it, and changed() fires only when the position really moves, whether the program
-// or the user moved it.
+// The age slider: it shows the note's clock (NoteState keeps it and its rules) and lets the user
+// move it by dragging, clicking its track or with the keyboard. Only the user's moves are reported.
 class AgeSlider : public QWidget
 {
     Q_OBJECT
 public:
     explicit AgeSlider(QWidget *parent = nullptr);
 
+    // Shows the clock; this is not reported as a move.
+    void showClock(int minimum, int maximum, int position);
+
     int minimum() const;
     int maximum() const;
     int position() const;
-
-    // Ignored when above the maximum; a position below the new minimum is raised to it.
-    void setMinimum(int minimum);
-    // Ignored when below the minimum; a position above the new maximum is pulled down to it.
-    void setMaximum(int maximum);
-    // Clamped into [minimum, maximum].
-    void setPosition(int position);
-
-    // Kept for the countdown; it does not limit the position.
-    int selectionStart() const { return selectionStart_; }
-    void setSelectionStart(int start) { selectionStart_ = start; }
 
     // The slider the user drags.
     QSlider *control() const { return slider_; }
 
 signals:
-    void changed();
+    // The user moved the slider to position, which lies in the range shown.
+    void moved(int position);
 
 private:
     QSlider *slider_;
-    int selectionStart_ = 0;
 };

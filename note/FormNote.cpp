@@ -1,17 +1,13 @@
 #include "note/FormNote.h"
 
-#include "common/system/Clock.h"
-#include "common/paths/Paths.h"
 #include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
+#include "common/system/Clock.h"
 #include "note/AgeSlider.h"
-#include "note/AgeTransparency.h"
-#include "note/CustomNoteFormat.h"
+#include "note/NoteProcess.h"
 #include "note/RemainingTime.h"
-#include "note/TickCatchUp.h"
-#include "note/TrayHostLink.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -22,13 +18,10 @@ using namespace pindra;
 
 namespace {
 constexpr int hintDisplayMilliseconds = 10000;
-// Each fade step takes this much alpha away; the fade ends at or below fadeEndAlpha.
-constexpr int fadeStep = 4;
-constexpr int fadeEndAlpha = 5;
 } // namespace
 
-TFormNote::TFormNote(const QString &noteFileArgument, QWidget *parent)
-    : QWidget(parent), noteFileArgument_(noteFileArgument)
+TFormNote::TFormNote(NoteProcess &process, const QString &noteFileArgument, QWidget *parent)
+    : QWidget(parent), process_(process), noteFileArgument_(noteFileArgument)
 {
     CreateComponents();
     FormCreate();
@@ -46,10 +39,10 @@ void TFormNote::FormCreate()
             child->setToolTipDuration(hintDisplayMilliseconds);
     }
     // Read before the host can count this note, so LoadSettings can tell when it has.
-    if (!TrayHostWindow.isNull())
+    if (process_.host.HostFound())
         noteCountBeforeIncrement_ = ReadNoteCount();
-    PostToTrayHost(RegisteredMessages.incCount, 1, 0);
-    RegisterNoteMessages();
+    process_.host.PostIncCount();
+    process_.host.RegisterNoteMessages();
     ToolBarClose->move(width() - ToolBarClose->width() - 2, ToolBarClose->y());
     anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
     LoadSettings();
@@ -59,7 +52,7 @@ void TFormNote::FormCreate()
     if (!noteFileArgument_.isEmpty())
         OpenNoteFile(noteFileArgument_);
     UpdateRemainingTimeLabel();
-    countedUpToMSecs_ = Clock::currentMSecsSinceEpoch();
+    state_.StartCountdown(Clock::elapsedMSecs());
     Timer1s->start();
 }
 
@@ -70,15 +63,9 @@ void TFormNote::FormDestroy()
     destroyed_ = true;
     Timer1s->stop();
     Timer10ms->stop();
-    PostToTrayHost(RegisteredMessages.decCount, 1, 0);
-    RunReportingErrors(this, [this] { SaveSettings(); });
+    process_.host.PostDecCount();
+    RunReportingErrors(this, settingsSaveFailure_, [this] { SaveSettings(); });
     CloseAudio();
-}
-
-void TFormNote::SetAlphaBlendValue(int alpha)
-{
-    alphaBlendValue_ = std::clamp(alpha, 0, 255);
-    setWindowOpacity(alphaBlendValue_ / 255.0);
 }
 
 QString TFormNote::mSec2Time(quint32 mSec)
@@ -90,87 +77,113 @@ QString TFormNote::mSec2Time(quint32 mSec)
 
 void TFormNote::UpdateRemainingTimeLabel()
 {
-    const qint64 remainingMs = (qint64(TrackBarAlpha->position()) - AgeSliderEnd) * 1000;
+    const qint64 remainingMs = state_.remainingSeconds() * 1000;
     // Lifetimes beyond 49 days do not fit the 32-bit milliseconds; show their seconds directly rather
     // than a wrapped-around time.
     if (remainingMs >= 0 && remainingMs < 0xFFFFFFFF)
         LabelRemaningTime->setText(mSec2Time(quint32(remainingMs)));
     else
-        LabelRemaningTime->setText(RemainingTimeText(quint64(std::max<qint64>(remainingMs / 1000, 0))));
-}
-
-int TFormNote::SecondsSinceLastTick()
-{
-    const qint64 now = Clock::currentMSecsSinceEpoch();
-    const int seconds = SecondsToCatchUp(countedUpToMSecs_, now);
-    // The part of a second left over stays for the next tick, so late ticks add up; a clock that
-    // went back, or ticks that came early, start counting from now.
-    countedUpToMSecs_ = std::min(countedUpToMSecs_ + qint64(seconds) * 1000, now);
-    return seconds;
+        LabelRemaningTime->setText(
+            RemainingTimeText(quint64(std::max<qint64>(state_.remainingSeconds(), 0))));
 }
 
 void TFormNote::Timer1sTimer()
 {
-    // After a suspend or a stalled event loop the note still ends, and sounds, on time.
-    const int seconds = SecondsSinceLastTick();
-    if (!CloseRequested) {
-        if (TrackBarAlpha->position() > 1)
-            TrackBarAlpha->setPosition(TrackBarAlpha->position() - seconds);
-        TrackBarAlpha->setSelectionStart(TrackBarAlpha->position());
-    }
-    if (ToolButtonAlert->isChecked() && TrackBarAlpha->position() <= AgeSliderEnd)
+    // The boot clock runs on through a suspend but never steps: after a suspend or a stalled event
+    // loop the note still ends, and sounds, on time, and setting the wall clock (by hand or by NTP)
+    // neither ends notes nor lengthens them.
+    if (state_.Tick(Clock::elapsedMSecs()))
+        AgeChanged();
+    if (state_.AlarmDue())
         DoAlert();
 }
 
 void TFormNote::Timer10msTimer()
 {
-    if (CloseRequested && !ExitRequested) {
+    if (state_.closeRequested() && !exitRequested_) {
         // The whole fade runs in this one event; each step is painted before the next.
-        do {
-            SetAlphaBlendValue(std::max(AlphaBlendValue() - fadeStep, 0));
+        bool fading = true;
+        while (fading) {
+            fading = state_.FadeStep();
+            ApplyAlpha();
             repaint();
-        } while (AlphaBlendValue() > fadeEndAlpha);
+        }
         MenuExitClick();
     }
     UpdateRemainingTimeLabel();
-    // The label follows the clock by itself (PositionChanged), so until the note is trashed there is
+    // The label follows the clock by itself (AgeChanged), so until the note is trashed there is
     // nothing to do here; an idle note then wakes once a second instead of twenty times.
     Timer10ms->stop();
 }
 
-void TFormNote::PositionChanged()
+void TFormNote::StartFadeTimer()
 {
+    if (!exitRequested_ && !Timer10ms->isActive())
+        Timer10ms->start();
+}
+
+void TFormNote::SetAgeMaximum(int maximum)
+{
+    if (state_.setMaximum(maximum))
+        AgeChanged();
+    else
+        ShowClock();
+}
+
+void TFormNote::SetAgePosition(int position)
+{
+    if (state_.setPosition(position))
+        AgeChanged();
+}
+
+void TFormNote::RestartClock(int lifetimeSeconds)
+{
+    SetAgeMaximum(lifetimeSeconds);
+    SetAgePosition(state_.maximum());
+}
+
+// The age slider's change event: the position really moved, by the program or by the user.
+void TFormNote::AgeChanged()
+{
+    ShowClock();
+    TrackBarAlphaChange();
     // The label follows the clock at once; the 50 ms timer is then only needed for the fade.
     UpdateRemainingTimeLabel();
 }
 
-void TFormNote::StartFadeTimer()
+void TFormNote::ShowClock()
 {
-    if (!ExitRequested && !Timer10ms->isActive())
-        Timer10ms->start();
+    TrackBarAlpha->showClock(state_.minimum(), state_.maximum(), state_.position());
 }
 
 void TFormNote::TrackBarAlphaChange()
 {
     // In alarm mode the note keeps its look and stays at its end until it is trashed.
-    if (ToolButtonAlert->isChecked())
-        return;
-    SetAlphaBlendValue(AlphaForAge(TrackBarAlpha->position(), TrackBarAlpha->maximum()));
-    if (TrackBarAlpha->position() <= AgeSliderEnd)
+    const bool timeIsUp = state_.FollowAge();
+    ApplyAlpha();
+    if (timeIsUp)
         MenuExitClick();
+}
+
+void TFormNote::ApplyAlpha()
+{
+    setWindowOpacity(state_.alpha() / 255.0);
 }
 
 void TFormNote::ButtonCloseClick()
 {
-    CloseRequested = true;
+    state_.RequestClose();
     StartFadeTimer();
 }
 
 void TFormNote::MenuExitClick()
 {
-    if (ExitRequested)
+    if (exitRequested_)
         return;
-    ExitRequested = true;
+    exitRequested_ = true;
+    // Nothing may hold up the note's end (a logout waits for it): a box that is open closes, and
+    // no new one opens, also not for a failed save of the settings on the way out.
+    MessageBox::setProgramEnding();
     Timer1s->stop();
     Timer10ms->stop();
     emit exitRequested();
@@ -187,117 +200,4 @@ void TFormNote::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     anchors_.apply();
-}
-
-void TFormNote::RepaintToolButtonsAndProcessEvents()
-{
-    for (QToolButton *button :
-         {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom, ToolButtonClose})
-        button->repaint();
-    QCoreApplication::processEvents();
-}
-
-QColor TFormNote::MemoColor() const
-{
-    return Memo->palette().color(QPalette::Base);
-}
-
-void TFormNote::SetMemoColor(const QColor &color)
-{
-    QPalette palette = Memo->palette();
-    palette.setColor(QPalette::Base, color);
-    Memo->setPalette(palette);
-}
-
-void TFormNote::SetMemoFontColor(const QColor &color)
-{
-    QPalette palette = Memo->palette();
-    palette.setColor(QPalette::Text, color);
-    Memo->setPalette(palette);
-}
-
-void TFormNote::SetWindowColor(const QColor &color)
-{
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, color);
-    setPalette(windowPalette);
-}
-
-void TFormNote::ApplyStandardType(QToolButton *clicked, const StandardNoteType &type)
-{
-    RunReportingErrors(this, [&] {
-        RepaintToolButtonsAndProcessEvents();
-        // The click has toggled the button already; a click that released it changes nothing.
-        if (clicked->isChecked()) {
-            for (QToolButton *button : {ToolButtonYellow, ToolButtonGreen, ToolButtonRed, ToolButtonCustom}) {
-                if (button != clicked)
-                    button->setChecked(false);
-            }
-            const QColor paper = ColorFromColorRef(type.paper);
-            SetMemoColor(paper);
-            SetMemoFontColor(Qt::black);
-            QFont font = Memo->font();
-            font.setBold(false);
-            font.setItalic(false);
-            font.setFamily(QStringLiteral("Verdana"));
-            Memo->setFont(font);
-            SetWindowColor(paper);
-            QPalette labelPalette = LabelRemaningTime->palette();
-            labelPalette.setColor(QPalette::WindowText, Qt::black);
-            LabelRemaningTime->setPalette(labelPalette);
-            TrackBarAlpha->setMaximum(type.lifetimeSeconds);
-            TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
-        }
-        SetIcons();
-        SaveNoteParams(NoteFileName);
-    });
-}
-
-void TFormNote::ToolButtonYellowClick()
-{
-    ApplyStandardType(ToolButtonYellow, YellowNote);
-}
-
-void TFormNote::ToolButtonGreenClick()
-{
-    ApplyStandardType(ToolButtonGreen, GreenNote);
-}
-
-void TFormNote::ToolButtonRedClick()
-{
-    ApplyStandardType(ToolButtonRed, RedNote);
-}
-
-void TFormNote::ToolButtonCustomClick()
-{
-    RunReportingErrors(this, [this] {
-        RepaintToolButtonsAndProcessEvents();
-        // The Custom look is applied only when switching from another type; a click while no type is
-        // pressed only presses the button.
-        if (ToolButtonYellow->isChecked() || ToolButtonGreen->isChecked() || ToolButtonRed->isChecked()) {
-            ToolButtonYellow->setChecked(false);
-            ToolButtonGreen->setChecked(false);
-            ToolButtonRed->setChecked(false);
-            if (ToolButtonCustom->isChecked())
-                ApplyCustomType();
-        }
-        SetIcons();
-        SaveNoteParams(NoteFileName);
-    });
-}
-
-void TFormNote::ApplyCustomType()
-{
-    const CustomNoteFormat format = ReadCustomNoteFormat(GetSharedSettingsFileName());
-    SetMemoColor(format.paper);
-    SetWindowColor(MemoColor());
-    QFont font = Memo->font();
-    font.setPointSize(format.fontPointSize);
-    font.setFamily(format.fontName);
-    font.setBold(format.bold);
-    font.setItalic(format.italic);
-    Memo->setFont(font);
-    SetMemoFontColor(format.fontColor);
-    TrackBarAlpha->setMaximum(format.lifetimeSeconds);
-    TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
 }

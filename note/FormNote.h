@@ -1,14 +1,17 @@
 #pragma once
 
+#include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
 #include "note/NoteIcons.h"
-#include "note/NoteTypes.h"
+#include "note/NoteState.h"
 
 #include <QWidget>
 
 class AgeSlider;
+class NoteCountWatch;
+struct NoteProcess;
 namespace pindra {
 class MessageWindow;
 }
@@ -21,75 +24,36 @@ class QTimer;
 class QToolButton;
 
 // The note window: one per process. It counts the note's lifetime down on its age slider, fades as
-// the note ages, and keeps the note's text in its files on every key release.
+// the note ages, and keeps the note's text in its files on every key release. Its rules live in
+// NoteState, which the handlers drive; the window shows what the state holds.
 //
-// Components and handlers are public so that tests can drive them the way the user and the timers do.
+// The handlers are public so that tests can drive them the way the user and the timers do; the
+// components are the window's own, each named (objectName) as the handlers name it.
 class TFormNote : public QWidget
 {
     Q_OBJECT
 public:
+    // process: what the program keeps for its whole run; it outlives the window.
     // noteFileArgument: the text file to reopen, or empty for a new note.
-    explicit TFormNote(const QString &noteFileArgument = {}, QWidget *parent = nullptr);
+    explicit TFormNote(NoteProcess &process, const QString &noteFileArgument = {}, QWidget *parent = nullptr);
     ~TFormNote() override; // runs FormDestroy
 
-    QLabel *LabelRemaningTime = nullptr;
-    AgeSlider *TrackBarAlpha = nullptr;
-    QWidget *ToolBarAlarm = nullptr;
-    QToolButton *ToolButtonAlert = nullptr;
-    QWidget *ToolBarTypes = nullptr;
-    QToolButton *ToolButtonYellow = nullptr;
-    QToolButton *ToolButtonGreen = nullptr;
-    QToolButton *ToolButtonRed = nullptr;
-    QToolButton *ToolButtonCustom = nullptr;
-    QWidget *ToolBarClose = nullptr;
-    QToolButton *ToolButtonClose = nullptr;
-    QPlainTextEdit *Memo = nullptr;
-    QTimer *Timer1s = nullptr;
-    QTimer *Timer10ms = nullptr;
-    // Makes this window findable by class "TFormNote" and caption "FormNote".
-    pindra::MessageWindow *NoteMessageWindow = nullptr;
-
-    // The context menu of the whole window, the text box included.
-    QMenu *PopupMenu = nullptr;
-    QAction *SettoTime1 = nullptr;
-    QAction *N4 = nullptr;
-    QAction *o1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *Cut1 = nullptr;
-    QAction *Copy1 = nullptr;
-    QAction *Paste1 = nullptr;
-    QAction *N3 = nullptr;
-    QAction *SelectAll1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *MenuExit = nullptr;
-
+    const NoteState &State() const { return state_; }
     // The tool buttons' normal and hot icons.
-    NoteIconLists IconLists;
-
+    const NoteIconLists &IconLists() const { return iconLists_; }
     // Full path of the note's text file.
-    QString NoteFileName;
-    // The user has trashed the note; the fade-out is pending or running.
-    bool CloseRequested = false;
-    // Set by MenuExitClick: the program is to end after the current event.
-    bool ExitRequested = false;
+    const QString &NoteFileName() const { return noteFileName_; }
+    // MenuExitClick has run: the program ends after the current event.
+    bool IsEnding() const { return exitRequested_; }
 
-    // The layered window's alpha, 0 (transparent) to 255 (opaque).
-    int AlphaBlendValue() const { return alphaBlendValue_; }
-    void SetAlphaBlendValue(int alpha);
+    // Shows the window once it is placed: at once, or when the tray host has counted this note.
+    void ShowWhenPlaced();
+    // The window is where the notes counted before it leave room for it.
+    bool IsPlaced() const { return placed_; }
 
     static QString mSec2Time(quint32 mSec);
 
-    void LoadSettings();
-    void SaveSettings();
-    void SaveNoteParams(const QString &textFileName);
-    void SetIcons();
-    void CheckAudioVersion();
-    void CloseAudio();
-    void DoAlert();
-
 public slots:
-    void FormCreate();
-    void FormDestroy();
     void Timer1sTimer();
     void Timer10msTimer();
     void TrackBarAlphaChange();
@@ -126,33 +90,98 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLabel *LabelRemaningTime = nullptr;
+    AgeSlider *TrackBarAlpha = nullptr;
+    QWidget *ToolBarAlarm = nullptr;
+    QToolButton *ToolButtonAlert = nullptr;
+    QWidget *ToolBarTypes = nullptr;
+    QToolButton *ToolButtonYellow = nullptr;
+    QToolButton *ToolButtonGreen = nullptr;
+    QToolButton *ToolButtonRed = nullptr;
+    QToolButton *ToolButtonCustom = nullptr;
+    QWidget *ToolBarClose = nullptr;
+    QToolButton *ToolButtonClose = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QTimer *Timer1s = nullptr;
+    QTimer *Timer10ms = nullptr;
+    // Makes this window findable by class "TFormNote" and caption "FormNote".
+    pindra::MessageWindow *NoteMessageWindow = nullptr;
+
+    // The context menu of the whole window, the text box included.
+    QMenu *PopupMenu = nullptr;
+    QAction *SettoTime1 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *o1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *SelectAll1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *MenuExit = nullptr;
+
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    void SaveNoteParams(const QString &textFileName);
+    void SetIcons();
+    void CheckAudioVersion();
+    void CloseAudio();
+    void DoAlert();
+
     void CreateComponents();
     void CreatePopupMenu();
+    QToolButton *AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable);
     void ApplyButtonIcons();
-    // Seconds the countdown steps at this tick: the whole seconds since the last one.
-    int SecondsSinceLastTick();
-    QToolButton *AddToolButton(QWidget *toolBar, const QString &hint, bool checkable);
-    void ApplyStandardType(QToolButton *clicked, const StandardNoteType &type);
+
+    // The one place that ties a type to its button.
+    QToolButton *TypeButton(NoteType type) const;
+    // The click handler of a type button: the click has toggled the button already.
+    void TypeButtonClick(NoteType type);
+    void ShowPressedType();
+    void ApplyStandardType(const StandardNoteType &type);
     void ApplyCustomType();
-    void RepaintToolButtonsAndProcessEvents();
+    void RepaintToolButtons();
+
+    // The clock's setters: a change of the position is the age slider's change event.
+    void SetAgeMaximum(int maximum);
+    void SetAgePosition(int position);
+    void RestartClock(int lifetimeSeconds);
+    void AgeChanged();
+    void ShowClock();
+    void ApplyAlpha();
+
     QColor MemoColor() const;
     void SetMemoColor(const QColor &color);
     void SetMemoFontColor(const QColor &color);
     void SetWindowColor(const QColor &color);
     void UpdateRemainingTimeLabel();
-    void PositionChanged();
     // Starts the 50 ms fade timer when it is not running; it stops itself when done.
     void StartFadeTimer();
     void OpenNoteFile(const QString &fileName);
     void ClaimNewNoteFileName();
+    void PlaceForNoteCount(int noteCount);
     void MoveDownForNoteCount(int noteCount);
 
+    NoteProcess &process_;
+    NoteState state_;
+    NoteIconLists iconLists_;
+    QString noteFileName_;
     QString noteFileArgument_;
     NoteFileClaim noteFileClaim_;
     EdgeAnchors anchors_{this};
-    int alphaBlendValue_ = 0;
+    // A note file or Pindra.ini that cannot be written is reported once per run of failures, and
+    // not at all while the note ends.
+    pindra::FailureNotice textSaveFailure_;
+    pindra::FailureNotice settingsSaveFailure_;
+    // The note's text as its text file holds it: as last loaded or saved; empty while there is no file.
+    QString textOnDisk_;
     int noteCountBeforeIncrement_ = 0;
-    // Wall-clock time the countdown has counted up to, in milliseconds since the epoch.
-    qint64 countedUpToMSecs_ = 0;
+    NoteCountWatch *noteCountWatch_ = nullptr;
+    bool placed_ = false;
+    bool showWhenPlaced_ = false;
+    bool exitRequested_ = false;
     bool destroyed_ = false;
 };

@@ -1,9 +1,8 @@
 // Alarm mode: the note's sound and the set-timer dialog.
 #include "common/gui/ErrorReport.h"
-#include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FormTimer.h"
-#include "note/NoteAlarm.h"
+#include "note/NoteProcess.h"
 
 #include <QToolButton>
 
@@ -11,37 +10,34 @@ using namespace pindra;
 
 void TFormNote::ToolButtonAlertClick()
 {
-    // The click has toggled alarm mode already.
-    RunReportingErrors(this, [this] { SaveNoteParams(NoteFileName); });
+    // The click has toggled alarm mode already (and the state has followed the button).
+    RunReportingErrors(this, [this] { SaveNoteParams(noteFileName_); });
 }
 
 void TFormNote::CheckAudioVersion()
 {
-    ::CheckAudioVersion(this);
+    process_.alarm.CheckAudioVersion(this);
 }
 
 void TFormNote::DoAlert()
 {
-    ::DoAlert(this);
+    process_.alarm.DoAlert(this);
 }
 
 void TFormNote::CloseAudio()
 {
-    ::CloseAudio();
+    process_.alarm.CloseAudio();
 }
 
 void TFormNote::SettoTime1Click()
 {
+    QPointer<TFormTimer> &FormTimer = process_.FormTimer;
     if (!FormTimer) {
-        SetTimerTarget target{[this](int seconds) {
-                                  TrackBarAlpha->setMaximum(seconds);
-                                  TrackBarAlpha->setPosition(TrackBarAlpha->maximum());
-                              },
+        SetTimerTarget target{[this](int seconds) { RestartClock(seconds); },
                               // setChecked, unlike a click, leaves the alarm button's handler out.
                               [this] { ToolButtonAlert->setChecked(true); }};
         // Owned by this window: the dialog must not outlive the note it changes.
         FormTimer = new TFormTimer(std::move(target), this);
-        connect(FormTimer, &QObject::destroyed, [] { FormTimer = nullptr; });
     }
     // Not modal: the note keeps counting down while the dialog is open.
     FormTimer->show();

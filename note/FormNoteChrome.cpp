@@ -2,7 +2,7 @@
 // message.
 #include "note/EnsureFormVisible.h"
 #include "note/FormNote.h"
-#include "note/NewNoteSwitch.h"
+#include "note/NoteProcess.h"
 
 #include <QApplication>
 #include <QShowEvent>
@@ -21,19 +21,19 @@ QColor ButtonFaceColor()
 
 void TFormNote::SetIcons()
 {
-    FillIconLists(IconLists, MemoColor());
+    FillIconLists(iconLists_, MemoColor());
     ApplyButtonIcons();
     setWindowIcon(MainIcon());
 }
 
 void TFormNote::ApplyButtonIcons()
 {
-    ToolButtonYellow->setIcon(IconLists.buttonIcon(ImageIndexYellow));
-    ToolButtonClose->setIcon(IconLists.buttonIcon(ImageIndexClose));
-    ToolButtonRed->setIcon(IconLists.buttonIcon(ImageIndexRed));
-    ToolButtonAlert->setIcon(IconLists.buttonIcon(ImageIndexAlert));
-    ToolButtonCustom->setIcon(IconLists.buttonIcon(ImageIndexCustom));
-    ToolButtonGreen->setIcon(IconLists.buttonIcon(ImageIndexGreen));
+    ToolButtonYellow->setIcon(iconLists_.buttonIcon(ImageIndexYellow));
+    ToolButtonClose->setIcon(iconLists_.buttonIcon(ImageIndexClose));
+    ToolButtonRed->setIcon(iconLists_.buttonIcon(ImageIndexRed));
+    ToolButtonAlert->setIcon(iconLists_.buttonIcon(ImageIndexAlert));
+    ToolButtonCustom->setIcon(iconLists_.buttonIcon(ImageIndexCustom));
+    ToolButtonGreen->setIcon(iconLists_.buttonIcon(ImageIndexGreen));
 }
 
 void TFormNote::showEvent(QShowEvent *event)
@@ -52,7 +52,7 @@ void TFormNote::FormShow()
         toolBar->setPalette(toolBarPalette);
         toolBar->setAutoFillBackground(true);
     }
-    IconLists.ImageListIcons.setBackgroundColor(palette().color(QPalette::Window));
+    iconLists_.ImageListIcons.setBackgroundColor(palette().color(QPalette::Window));
     ApplyButtonIcons();
     EnsureFormVisible(this);
 }
@@ -60,5 +60,5 @@ void TFormNote::FormShow()
 void TFormNote::NoteMessageReceived(const PostedMessage &message)
 {
     if (message.msg == WM_NEWNOTE)
-        HandleNewNoteMessage(message.wParam);
+        process_.newNote.HandleNewNoteMessage(message.wParam);
 }

@@ -1,9 +1,11 @@
 // The note window's components and their design-time settings.
-#include "common/settings/ColorRef.h"
 #include "common/messages/MessageWindow.h"
+#include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 #include "note/FormNote.h"
 #include "note/FrameDragHandler.h"
+#include "note/NoteCountWatch.h"
+#include "note/TrayHostLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +29,10 @@ QFont VerdanaFont(bool bold)
     return font;
 }
 
-QWidget *CreateToolBar(QWidget *parent, const QRect &geometry)
+QWidget *CreateToolBar(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *toolBar = new QWidget(parent);
+    toolBar->setObjectName(QLatin1String(name));
     auto *layout = new QHBoxLayout(toolBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -40,9 +43,10 @@ QWidget *CreateToolBar(QWidget *parent, const QRect &geometry)
 
 } // namespace
 
-QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const QString &hint, bool checkable)
+QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable)
 {
     auto *button = new QToolButton(toolBar);
+    button->setObjectName(QLatin1String(name));
     button->setFixedSize(toolButtonSize);
     button->setAutoRaise(true);
     button->setCheckable(checkable);
@@ -55,6 +59,7 @@ QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const QString &hint, boo
 
 void TFormNote::CreateComponents()
 {
+    setObjectName(QStringLiteral("FormNote"));
     setWindowTitle(QStringLiteral("FormNote"));
     // A tool window stays off the taskbar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -64,6 +69,7 @@ void TFormNote::CreateComponents()
     SetWindowColor(ColorFromColorRef(YellowNote.paper));
 
     LabelRemaningTime = new QLabel(this);
+    LabelRemaningTime->setObjectName(QStringLiteral("LabelRemaningTime"));
     LabelRemaningTime->setGeometry(5, 5, 146, 16);
     LabelRemaningTime->setFont(VerdanaFont(true));
     QPalette labelPalette = LabelRemaningTime->palette();
@@ -73,27 +79,26 @@ void TFormNote::CreateComponents()
     LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     TrackBarAlpha = new AgeSlider(this);
+    TrackBarAlpha->setObjectName(QStringLiteral("TrackBarAlpha"));
     TrackBarAlpha->setGeometry(184, -1, 116, 27);
     TrackBarAlpha->setToolTip(QStringLiteral("Note's age"));
-    TrackBarAlpha->setMaximum(300);
-    TrackBarAlpha->setMinimum(AgeSliderEnd);
-    TrackBarAlpha->setPosition(300);
-    TrackBarAlpha->setSelectionStart(255);
+    ShowClock(); // the design range, 10 to 300 at 300
 
-    ToolBarAlarm = CreateToolBar(this, QRect(75, 1, 23, 22));
-    ToolButtonAlert = AddToolButton(ToolBarAlarm, QStringLiteral("Alarm mode"), true);
+    ToolBarAlarm = CreateToolBar(this, "ToolBarAlarm", QRect(75, 1, 23, 22));
+    ToolButtonAlert = AddToolButton(ToolBarAlarm, "ToolButtonAlert", QStringLiteral("Alarm mode"), true);
 
-    ToolBarTypes = CreateToolBar(this, QRect(97, 1, 92, 22));
-    ToolButtonYellow = AddToolButton(ToolBarTypes, QStringLiteral("Yellow = 3h"), true);
-    ToolButtonGreen = AddToolButton(ToolBarTypes, QStringLiteral("Green = 24h"), true);
-    ToolButtonRed = AddToolButton(ToolBarTypes, QStringLiteral("Red = 1h"), true);
-    ToolButtonCustom = AddToolButton(ToolBarTypes, QStringLiteral("Custom"), true);
-    ToolButtonYellow->setChecked(true);
+    ToolBarTypes = CreateToolBar(this, "ToolBarTypes", QRect(97, 1, 92, 22));
+    ToolButtonYellow = AddToolButton(ToolBarTypes, "ToolButtonYellow", QStringLiteral("Yellow = 3h"), true);
+    ToolButtonGreen = AddToolButton(ToolBarTypes, "ToolButtonGreen", QStringLiteral("Green = 24h"), true);
+    ToolButtonRed = AddToolButton(ToolBarTypes, "ToolButtonRed", QStringLiteral("Red = 1h"), true);
+    ToolButtonCustom = AddToolButton(ToolBarTypes, "ToolButtonCustom", QStringLiteral("Custom"), true);
+    ShowPressedType(); // Yellow, as designed
 
-    ToolBarClose = CreateToolBar(this, QRect(298, 1, 23, 22));
-    ToolButtonClose = AddToolButton(ToolBarClose, QStringLiteral("Close"), false);
+    ToolBarClose = CreateToolBar(this, "ToolBarClose", QRect(298, 1, 23, 22));
+    ToolButtonClose = AddToolButton(ToolBarClose, "ToolButtonClose", QStringLiteral("Close"), false);
 
     Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setGeometry(6, 26, 311, 92);
     Memo->setFrameShape(QFrame::NoFrame);
     Memo->setFont(VerdanaFont(false));
@@ -104,13 +109,17 @@ void TFormNote::CreateComponents()
     Memo->setFocus();
 
     Timer1s = new QTimer(this);
+    Timer1s->setObjectName(QStringLiteral("Timer1s"));
     Timer1s->setInterval(1000);
     // A coarse timer may fire late by several percent, which adds up over a note's hours.
     Timer1s->setTimerType(Qt::PreciseTimer);
     Timer10ms = new QTimer(this);
+    Timer10ms->setObjectName(QStringLiteral("Timer10ms"));
     Timer10ms->setInterval(50);
 
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
+    NoteMessageWindow->setObjectName(QStringLiteral("NoteMessageWindow"));
+    noteCountWatch_ = new NoteCountWatch(ReadNoteCount, this);
 
     CreatePopupMenu();
     // No frame of its own: presses on the window's surface resize or move it.
@@ -127,20 +136,23 @@ void TFormNote::CreateComponents()
     anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
     anchors_.anchor(Memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::TrackBarAlphaChange);
-    connect(TrackBarAlpha, &AgeSlider::changed, this, &TFormNote::PositionChanged);
+    connect(TrackBarAlpha, &AgeSlider::moved, this, &TFormNote::SetAgePosition);
     connect(ToolButtonYellow, &QToolButton::clicked, this, &TFormNote::ToolButtonYellowClick);
     connect(ToolButtonGreen, &QToolButton::clicked, this, &TFormNote::ToolButtonGreenClick);
     connect(ToolButtonRed, &QToolButton::clicked, this, &TFormNote::ToolButtonRedClick);
     connect(ToolButtonCustom, &QToolButton::clicked, this, &TFormNote::ToolButtonCustomClick);
+    // Alarm mode is the alarm button's pressed state, whether a click or the set-timer dialog
+    // pressed it.
+    connect(ToolButtonAlert, &QToolButton::toggled, this, [this](bool on) { state_.setAlarmMode(on); });
     connect(ToolButtonAlert, &QToolButton::clicked, this, &TFormNote::ToolButtonAlertClick);
     connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
     connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
     connect(NoteMessageWindow, &MessageWindow::messageReceived, this, &TFormNote::NoteMessageReceived);
+    connect(noteCountWatch_, &NoteCountWatch::settled, this, &TFormNote::PlaceForNoteCount);
 
     // The native window exists from now on, so every alpha value reaches it, the full one included
     // (a window created at full opacity would carry no opacity value at all).
-    SetAlphaBlendValue(0);
+    ApplyAlpha(); // fully transparent until the clock first moves
     winId();
 }

@@ -20,6 +20,7 @@ bool IsSelectAllKey(const QKeyEvent &key)
 void TFormNote::CreatePopupMenu()
 {
     PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     SettoTime1 = PopupMenu->addAction(QStringLiteral("Set Timer..."), this, &TFormNote::SettoTime1Click);
     N4 = PopupMenu->addSeparator();
     o1 = PopupMenu->addAction(QStringLiteral("Undo"), this, &TFormNote::o1Click);
@@ -31,6 +32,19 @@ void TFormNote::CreatePopupMenu()
     SelectAll1 = PopupMenu->addAction(QStringLiteral("Select All"), this, &TFormNote::SelectAll1Click);
     N1 = PopupMenu->addSeparator();
     MenuExit = PopupMenu->addAction(QStringLiteral("Trash this note"), this, &TFormNote::ButtonCloseClick);
+    const std::pair<QAction *, const char *> items[] = {{SettoTime1, "SettoTime1"},
+                                                        {N4, "N4"},
+                                                        {o1, "o1"},
+                                                        {N2, "N2"},
+                                                        {Cut1, "Cut1"},
+                                                        {Copy1, "Copy1"},
+                                                        {Paste1, "Paste1"},
+                                                        {N3, "N3"},
+                                                        {SelectAll1, "SelectAll1"},
+                                                        {N1, "N1"},
+                                                        {MenuExit, "MenuExit"}};
+    for (const auto &[item, name] : items)
+        item->setObjectName(QLatin1String(name));
     connect(PopupMenu, &QMenu::aboutToShow, this, &TFormNote::PopupMenuPopup);
 
     // The text box passes its context menu requests on to the window, which shows this menu in

@@ -1,10 +1,10 @@
 // The note's text and parameters files.
-#include "common/system/Clock.h"
+#include "common/gui/ErrorReport.h"
+#include "common/paths/Paths.h"
 #include "common/settings/ColorRef.h"
 #include "common/settings/IniFile.h"
-#include "common/paths/Paths.h"
+#include "common/system/Clock.h"
 #include "common/text/TextFile.h"
-#include "common/gui/ErrorReport.h"
 #include "note/FormNote.h"
 #include "note/NoteFileNames.h"
 #include "note/NoteText.h"
@@ -28,19 +28,28 @@ public:
 
 void TFormNote::MemoKeyUp()
 {
-    RunReportingErrors(this, [this] {
-        const QString text = NoteTextOf(Memo->document());
+    const QString text = NoteTextOf(Memo->document());
+    // A key that edits nothing (an arrow, a modifier) leaves the file alone: a reopened file keeps
+    // its bytes, whatever its encoding, until the user changes its text.
+    if (text == textOnDisk_)
+        return;
+    // Shown at the first failure only: a box at every key release would make the note unusable
+    // while, say, the disk is full.
+    RunReportingErrors(this, textSaveFailure_, [&] {
         if (IsBlankNoteText(text)) {
-            QFile::remove(NoteFileName); // a file that is not there is fine
+            // A file that is not there is fine; one that stays is tried again at the next key.
+            if (QFile::remove(noteFileName_) || !QFileInfo::exists(noteFileName_))
+                textOnDisk_ = text;
             return;
         }
         // A failed save leaves the old file as it was; the text stays in the window and the next
         // key release tries again.
         QString error;
-        if (!SaveTextFile(NoteFileName, text, &error))
+        if (!SaveTextFile(noteFileName_, text, &error))
             throw NoteSaveError(error);
-        if (!QFileInfo::exists(NoteParametersFileName(NoteFileName)))
-            SaveNoteParams(NoteFileName);
+        textOnDisk_ = text;
+        if (!QFileInfo::exists(NoteParametersFileName(noteFileName_)))
+            SaveNoteParams(noteFileName_);
     });
 }
 
@@ -56,7 +65,7 @@ void TFormNote::SaveNoteParams(const QString &textFileName)
 void TFormNote::ClaimNewNoteFileName()
 {
     noteFileClaim_ = NoteFileClaim::Claim(GetNotesFolder(), Clock::currentDateTime(), NoteClaimFolder());
-    NoteFileName = noteFileClaim_.textFileName();
+    noteFileName_ = noteFileClaim_.textFileName();
 }
 
 void TFormNote::OpenNoteFile(const QString &fileName)
@@ -66,6 +75,8 @@ void TFormNote::OpenNoteFile(const QString &fileName)
     if (!text)
         return;
     Memo->setPlainText(*text);
-    NoteFileName = fileName;
+    // As the text box holds it, which is what the next key release compares.
+    textOnDisk_ = NoteTextOf(Memo->document());
+    noteFileName_ = fileName;
     noteFileClaim_.release();
 }

@@ -1,8 +1,9 @@
 // The note window's geometry and default type, kept in Pindra.ini between notes.
-#include "common/settings/IniFile.h"
 #include "common/paths/Paths.h"
+#include "common/settings/IniFile.h"
 #include "note/FormNote.h"
-#include "note/TrayHostLink.h"
+#include "note/NoteCountWatch.h"
+#include "note/NoteProcess.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,35 +48,35 @@ void TFormNote::LoadSettings()
     move(left, top);
     resize(BoundedWindowSize(QSize(storedWidth, storedHeight), minimumSize()));
 
-    switch (ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow))) {
-    case int(NoteType::Yellow):
-        ToolButtonYellow->setChecked(true);
-        ToolButtonYellowClick();
-        break;
-    case int(NoteType::Green):
-        ToolButtonGreen->setChecked(true);
-        ToolButtonGreenClick();
-        break;
-    case int(NoteType::Red):
-        ToolButtonRed->setChecked(true);
-        ToolButtonRedClick();
-        break;
-    case int(NoteType::Custom):
-        ToolButtonCustom->setChecked(true);
-        ToolButtonCustomClick();
-        break;
-    default:
-        // No type is applied: the design range and colours stay, and the note shows at the first tick.
-        ToolButtonYellow->setChecked(true);
-        break;
+    // The stored type's button is pressed and its click handler run. For a number that names no
+    // type Yellow stays pressed (as designed) and nothing is applied: the design range and colours
+    // stay, and the note shows at the first tick.
+    const int storedType = ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
+    if (const std::optional<NoteType> type = NoteTypeFromNumber(storedType)) {
+        TypeButton(*type)->setChecked(true);
+        TypeButtonClick(*type);
     }
 
     // A running host counts this note when it gets to its message. Waiting a moment for that (at most
     // 300 ms, and only when a host was found) places a note started while the host is idle below the
-    // others instead of on top of the previous one; a busy host still leaves the note unmoved.
-    const int noteCount =
-        WaitForNoteCount(noteCountBeforeIncrement_, !TrayHostWindow.isNull(), ReadNoteCount);
+    // others instead of on top of the previous one; a busy host still leaves the note unmoved. The
+    // wait runs on a timer: the window is placed, and then shown, when it is over.
+    noteCountWatch_->start(noteCountBeforeIncrement_, process_.host.HostFound());
+}
+
+void TFormNote::PlaceForNoteCount(int noteCount)
+{
     MoveDownForNoteCount(noteCount);
+    placed_ = true;
+    if (showWhenPlaced_ && !exitRequested_)
+        show();
+}
+
+void TFormNote::ShowWhenPlaced()
+{
+    showWhenPlaced_ = true;
+    if (placed_ && !exitRequested_)
+        show();
 }
 
 void TFormNote::MoveDownForNoteCount(int noteCount)
@@ -96,12 +97,6 @@ void TFormNote::SaveSettings()
     ini.WriteInteger(section, QStringLiteral("Width"), width());
     ini.WriteInteger(section, QStringLiteral("Height"), height());
     // With no type pressed the stored default stays as it was.
-    if (ToolButtonYellow->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
-    else if (ToolButtonGreen->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Green));
-    else if (ToolButtonRed->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Red));
-    else if (ToolButtonCustom->isChecked())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Custom));
+    if (const std::optional<NoteType> type = state_.pressedType())
+        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(*type));
 }

@@ -15,8 +15,6 @@
 
 using namespace pindra;
 
-TFormTimer *FormTimer = nullptr;
-
 namespace {
 constexpr int msecsPerMinute = 60 * 1000;
 constexpr int msecsPerDay = 24 * 60 * msecsPerMinute;

@@ -60,6 +60,3 @@ private:
     SetTimerTarget target;
     bool shownBefore = false;
 };
-
-// The process's one set-timer dialog, made at its first use and kept; empty until then.
-extern TFormTimer *FormTimer;

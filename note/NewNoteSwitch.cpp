@@ -6,15 +6,13 @@
 
 using namespace pindra;
 
-bool NewNoteToggle = true;
-
-void HandleNewNoteMessage(qint64 wParam)
+void NewNoteSwitch::HandleNewNoteMessage(qint64 wParam)
 {
-    if (wParam == NewNoteRequest && NewNoteToggle) {
+    if (wParam == NewNoteRequest && newNoteToggle_) {
         // Whether the start worked is not reported to anyone.
         StartProgramDetached(QCoreApplication::applicationFilePath());
-        NewNoteToggle = false;
+        newNoteToggle_ = false;
     } else {
-        NewNoteToggle = true;
+        newNoteToggle_ = true;
     }
 }

@@ -6,10 +6,17 @@
 constexpr quint32 WM_NEWNOTE = 2702;
 constexpr qint64 NewNoteRequest = 14;
 
-// Re-armed by any new-note message whose first parameter is not a request, so that of two
-// requests in a row only the first starts a note.
-extern bool NewNoteToggle;
+// Starts this program once more for a new-note request. Of two requests in a row only the first
+// starts a note; any new-note message whose first parameter is not a request re-arms the switch.
+class NewNoteSwitch
+{
+public:
+    // Handles a new-note message (the second parameter is not used): a request while armed starts
+    // this program once more, without arguments.
+    void HandleNewNoteMessage(qint64 wParam);
 
-// Handles a new-note message (the second parameter is not used): a request while armed starts
-// this program once more, without arguments.
-void HandleNewNoteMessage(qint64 wParam);
+    bool NewNoteToggle() const { return newNoteToggle_; }
+
+private:
+    bool newNoteToggle_ = true;
+};

@@ -4,8 +4,8 @@
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
+#include "note/NoteProcess.h"
 #include "note/StaleNoteClaims.h"
-#include "note/TrayHostLink.h"
 
 #include <QApplication>
 
@@ -20,18 +20,19 @@ int RunNoteProgram(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).
     QApplication::setQuitOnLastWindowClosed(false);
-    RegisterNoteMessages();
-    FindTrayHostWindow();
+    NoteProcess process;
+    process.host.RegisterNoteMessages();
+    process.host.FindTrayHostWindow();
     // Installed before the window exists, so a session that ends while the note starts up still
     // lets it save its settings.
     ShutdownSignals termination;
 
-    TFormNote note(QApplication::arguments().value(1));
+    TFormNote note(process, QApplication::arguments().value(1));
     QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&termination, &ShutdownSignals::received, &note, &TFormNote::MenuExitClick);
     // Creating the window may already have ended the note; the destructor then saves and cleans up.
-    if (note.ExitRequested)
+    if (note.IsEnding())
         return 0;
-    note.show();
+    note.ShowWhenPlaced();
     return app.exec();
 }

@@ -1,8 +1,8 @@
 #include "common/gui/MessageBox.h"
 
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace pindra {
 
@@ -54,6 +54,8 @@ void MessageBox::setTestMode(bool on)
         MessageBoxSeam().restore();
         return;
     }
+    // Each test starts with a program that is not ending, whatever the one before it ended.
+    programEnding = false;
     MessageBoxSeam().replace([](const MessageBoxRequest &request) {
         shown.append({request.icon, request.text});
         const auto answer = nextAnswer != QMessageBox::NoButton ? nextAnswer : request.defaultButton;
@@ -89,8 +91,8 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, QMessageBox::Icon 
 Seam<MessageBoxAnswer> &MessageBoxSeam()
 {
     static Seam<MessageBoxAnswer> seam([](const MessageBoxRequest &request) {
-        QMessageBox box(request.icon, QGuiApplication::applicationDisplayName(), request.text, request.buttons,
-                        request.parent);
+        QMessageBox box(request.icon, QGuiApplication::applicationDisplayName(), request.text,
+                        request.buttons, request.parent);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(request.defaultButton);
         openBoxes.append(QPointer<QMessageBox>(&box));

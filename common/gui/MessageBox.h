@@ -27,7 +27,8 @@ Seam<MessageBoxAnswer> &MessageBoxSeam();
 class MessageBox
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         QMessageBox::Icon icon;
         QString text;
     };
@@ -35,9 +36,9 @@ public:
     static QMessageBox::StandardButton warning(QWidget *parent, const QString &text,
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
-    static QMessageBox::StandardButton information(QWidget *parent, const QString &text,
-                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                   QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
+    static QMessageBox::StandardButton
+    information(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
     static QMessageBox::StandardButton question(QWidget *parent, const QString &text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                                        QMessageBox::No,
@@ -49,6 +50,7 @@ public:
     static void setProgramEnding();
     static bool isProgramEnding();
 
+    // Switching test mode on also clears the ending state, so that each test starts afresh.
     static void setTestMode(bool on);
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static QList<Shown> shownInTestMode();

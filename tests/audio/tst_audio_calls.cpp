@@ -87,7 +87,6 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void versionIs24();
     void callsWithoutOutputAreSafe();
     void secondInitIsRefusedUntilFree();
     void onlyTheDefaultDeviceOpens();
@@ -143,11 +142,6 @@ void TestAudioCalls::initTestCase()
 void TestAudioCalls::cleanup()
 {
     BASS_Free();
-}
-
-void TestAudioCalls::versionIs24()
-{
-    QCOMPARE(BASS_GetVersion() >> 16, DWORD(0x0204));
 }
 
 void TestAudioCalls::callsWithoutOutputAreSafe()

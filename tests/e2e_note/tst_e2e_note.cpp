@@ -21,6 +21,8 @@ private slots:
     void sessionEndSavesTheSettings();
     void surfaceDragsResizeAndMoveTheNote();
     void alarmSoundsUntilTrashed();
+    void sigtermEndsANoteWhoseSettingsCannotBeSaved();
+    void sigtermEndsANoteWhileItsSaveErrorIsShown();
 };
 
 namespace {
@@ -194,6 +196,43 @@ void TestE2eNote::alarmSoundsUntilTrashed()
     // Nothing plays once the note is gone: no process of the session is left to play, for the
     // sound is played by the note's own process.
     QVERIFY(E2eSession::waitUntil([&] { return session.pidsOf(QStringLiteral("Pindra")).isEmpty(); }));
+}
+
+// A session that ends waits for its programs: a box about Pindra.ini on the way out would hold
+// the logout up.
+void TestE2eNote::sigtermEndsANoteWhoseSettingsCannotBeSaved()
+{
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(QDir().mkpath(session.configPath() + QStringLiteral("Pindra.ini")));
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
+    QVERIFY2(window != 0, qPrintable(session.errorString()));
+
+    note->terminate();
+    QVERIFY(note->waitForFinished(5000));
+    QCOMPARE(note->exitStatus(), QProcess::NormalExit);
+}
+
+void TestE2eNote::sigtermEndsANoteWhileItsSaveErrorIsShown()
+{
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    // A file where the notes folder belongs: no note text can be saved.
+    QFile blocker(session.notesPath().chopped(1));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto [note, window] = session.startProgramWithWindow(QStringLiteral("Pindra"));
+    QVERIFY2(window != 0, qPrintable(session.errorString()));
+
+    QVERIFY2(session.typeText(window, QStringLiteral("x")), qPrintable(session.errorString()));
+    const WindowQuery ofTheNote = WindowQuery::byPid(note->processId());
+    QVERIFY(E2eSession::waitUntil([&] { return session.windows(ofTheNote).size() == 2; }));
+
+    note->terminate();
+    QVERIFY(note->waitForFinished(5000));
+    QCOMPARE(note->exitStatus(), QProcess::NormalExit);
+    // It ended the ordinary way, saving its settings.
+    QCOMPARE(StoredSetting(session, QStringLiteral("Width")), 322);
 }
 
 QTEST_GUILESS_MAIN(TestE2eNote)

@@ -90,7 +90,6 @@ private slots:
 void TestNoteChrome::init()
 {
     ResetFolders();
-    NewNoteToggle = true;
 }
 
 void TestNoteChrome::cleanup()
@@ -143,16 +142,16 @@ void TestNoteChrome::pressesOnTheSurfaceResizeOrMove()
 void TestNoteChrome::pressInTheTextBoxLandsThere()
 {
     ShownNote note;
-    note->Memo->setPlainText(QStringLiteral("first line\nsecond line\nthird line"));
+    note.memo()->setPlainText(QStringLiteral("first line\nsecond line\nthird line"));
     QWindow *window = note->windowHandle();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(note->Memo->textCursor().position(), 0);
+    QCOMPARE(note.memo()->textCursor().position(), 0);
 
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(100, 50));
     QTest::mouseMove(window, QPoint(130, 60));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(130, 60));
     QCOMPARE(note->geometry(), QRect(100, 100, 322, 124));
-    QVERIFY(note->Memo->textCursor().position() > 0); // the press placed the text cursor
+    QVERIFY(note.memo()->textCursor().position() > 0); // the press placed the text cursor
 }
 
 void TestNoteChrome::showingBringsTheNoteIntoView_data()
@@ -209,11 +208,11 @@ void TestNoteChrome::newNoteMessagesStartNotes()
         return true;
     });
     DrivenNote note;
-    QVERIFY(note->NoteMessageWindow->isListening());
-    QSignalSpy received(note->NoteMessageWindow, &MessageWindow::messageReceived);
+    QVERIFY(note.part<MessageWindow>("NoteMessageWindow")->isListening());
+    QSignalSpy received(note.part<MessageWindow>("NoteMessageWindow"), &MessageWindow::messageReceived);
     for (const PostedMessage &message : messages)
-        QVERIFY(PostWindowMessage(note->NoteMessageWindow->handle(), message.msg, message.wParam,
-                                  message.lParam));
+        QVERIFY(PostWindowMessage(note.part<MessageWindow>("NoteMessageWindow")->handle(), message.msg,
+                                  message.wParam, message.lParam));
     QTRY_COMPARE(received.count(), messages.size());
     QCOMPARE(starts.size(), notesStarted);
     for (const QStringList &start : starts)
@@ -224,25 +223,29 @@ void TestNoteChrome::iconsFollowThePaper()
 {
     DrivenNote note;
     const QColor yellow = note->palette().color(QPalette::Window);
-    QCOMPARE(note->IconLists.ImageListIcons.count(), 7);
-    QCOMPARE(note->IconLists.ImageListIcons.backgroundColor(), yellow);
+    QCOMPARE(note->IconLists().ImageListIcons.count(), 7);
+    QCOMPARE(note->IconLists().ImageListIcons.backgroundColor(), yellow);
     QVERIFY(!note->windowIcon().isNull());
-    const QList<std::pair<QToolButton *, int>> buttons = {
-        {note->ToolButtonYellow, ImageIndexYellow}, {note->ToolButtonClose, ImageIndexClose},
-        {note->ToolButtonRed, ImageIndexRed},       {note->ToolButtonAlert, ImageIndexAlert},
-        {note->ToolButtonCustom, ImageIndexCustom}, {note->ToolButtonGreen, ImageIndexGreen}};
+    const QList<std::pair<QToolButton *, int>> buttons = {{note.button("ToolButtonYellow"), ImageIndexYellow},
+                                                          {note.button("ToolButtonClose"), ImageIndexClose},
+                                                          {note.button("ToolButtonRed"), ImageIndexRed},
+                                                          {note.button("ToolButtonAlert"), ImageIndexAlert},
+                                                          {note.button("ToolButtonCustom"), ImageIndexCustom},
+                                                          {note.button("ToolButtonGreen"), ImageIndexGreen}};
     for (const auto &[button, index] : buttons) {
         QVERIFY(!button->icon().isNull());
-        QCOMPARE(button->icon().pixmap(16).toImage(), note->IconLists.buttonIcon(index).pixmap(16).toImage());
+        QCOMPARE(button->icon().pixmap(16).toImage(),
+                 note->IconLists().buttonIcon(index).pixmap(16).toImage());
     }
 
-    note->ToolButtonGreen->click();
-    QCOMPARE(note->IconLists.ImageListIcons.backgroundColor(), QColor(0, 255, 0));
+    note.button("ToolButtonGreen")->click();
+    QCOMPARE(note->IconLists().ImageListIcons.backgroundColor(), QColor(0, 255, 0));
     // The icon's corner shows the list's background.
-    QCOMPARE(note->ToolButtonGreen->icon().pixmap(16).toImage().pixelColor(0, 0), QColor(0, 255, 0));
+    QCOMPARE(note.button("ToolButtonGreen")->icon().pixmap(16).toImage().pixelColor(0, 0), QColor(0, 255, 0));
 
     note->show();
-    for (QWidget *toolBar : {note->ToolBarAlarm, note->ToolBarTypes, note->ToolBarClose})
+    for (QWidget *toolBar : {note.part<QWidget>("ToolBarAlarm"), note.part<QWidget>("ToolBarTypes"),
+                             note.part<QWidget>("ToolBarClose")})
         QCOMPARE(toolBar->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
@@ -260,15 +263,15 @@ void TestNoteChrome::popupMenuIsTheWindowsEverywhere()
     ShownNote note;
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
     if (target == "text box")
-        RequestContextMenu(note->Memo->viewport(), QPoint(30, 20));
+        RequestContextMenu(note.memo()->viewport(), QPoint(30, 20));
     else if (target == "surface")
         RequestContextMenu(note.form.get(), QPoint(40, 15));
     else
-        RequestContextMenu(note->TrackBarAlpha->control(), QPoint(40, 12));
-    QCOMPARE(VisibleMenus(), QList<QMenu *>{note->PopupMenu});
+        RequestContextMenu(note.slider()->control(), QPoint(40, 12));
+    QCOMPARE(VisibleMenus(), QList<QMenu *>{note.part<QMenu>("PopupMenu")});
 
     QStringList captions;
-    for (const QAction *action : note->PopupMenu->actions())
+    for (const QAction *action : note.part<QMenu>("PopupMenu")->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"Set Timer...", "-", "Undo", "-", "Cut", "Copy", "Paste", "-",
                                     "Select All", "-", "Trash this note"}));
@@ -278,16 +281,16 @@ void TestNoteChrome::undoIsOfferedOnlyWhenThereIsSomethingToUndo()
 {
     ShownNote note;
     auto undoOffered = [&] {
-        note->PopupMenu->popup(note->mapToGlobal(QPoint(20, 60)));
-        const bool enabled = note->o1->isEnabled();
-        note->PopupMenu->hide();
+        note.part<QMenu>("PopupMenu")->popup(note->mapToGlobal(QPoint(20, 60)));
+        const bool enabled = note.part<QAction>("o1")->isEnabled();
+        note.part<QMenu>("PopupMenu")->hide();
         return enabled;
     };
     QVERIFY(!undoOffered());
-    QTest::keyClicks(note->Memo, QStringLiteral("x"));
+    QTest::keyClicks(note.memo(), QStringLiteral("x"));
     QVERIFY(undoOffered());
-    note->o1->trigger();
-    QCOMPARE(note->Memo->toPlainText(), QString());
+    note.part<QAction>("o1")->trigger();
+    QCOMPARE(note.memo()->toPlainText(), QString());
     QVERIFY(!undoOffered());
 }
 
@@ -329,33 +332,33 @@ void TestNoteChrome::editCommandsActOnTheTextBox()
     QFETCH(QString, clipboardAfter);
 
     DrivenNote note;
-    note->Memo->setPlainText(QStringLiteral("alpha "));
-    note->Memo->moveCursor(QTextCursor::End);
-    note->Memo->insertPlainText(QStringLiteral("beta"));
-    QTextCursor cursor = note->Memo->textCursor();
+    note.memo()->setPlainText(QStringLiteral("alpha "));
+    note.memo()->moveCursor(QTextCursor::End);
+    note.memo()->insertPlainText(QStringLiteral("beta"));
+    QTextCursor cursor = note.memo()->textCursor();
     cursor.setPosition(6);
     cursor.setPosition(10, QTextCursor::KeepAnchor);
-    note->Memo->setTextCursor(cursor);
+    note.memo()->setTextCursor(cursor);
     QGuiApplication::clipboard()->setText(clipboardBefore);
 
-    for (QAction *action : note->PopupMenu->actions()) {
+    for (QAction *action : note.part<QMenu>("PopupMenu")->actions()) {
         if (action->text() == command)
             action->trigger();
     }
-    QCOMPARE(note->Memo->toPlainText(), textAfter);
+    QCOMPARE(note.memo()->toPlainText(), textAfter);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
     if (command == "Select All")
-        QCOMPARE(note->Memo->textCursor().selectedText(), QStringLiteral("alpha beta"));
+        QCOMPARE(note.memo()->textCursor().selectedText(), QStringLiteral("alpha beta"));
     // The next key release saves; the commands themselves write nothing.
-    QVERIFY(!QFile::exists(note->NoteFileName));
-    QVERIFY(!QFile::exists(NoteParametersFileName(note->NoteFileName)));
+    QVERIFY(!QFile::exists(note->NoteFileName()));
+    QVERIFY(!QFile::exists(NoteParametersFileName(note->NoteFileName())));
 }
 
 void TestNoteChrome::menuTrashesTheNote()
 {
     DrivenNote note;
-    note->MenuExit->trigger();
-    QVERIFY(note->CloseRequested);
+    note.part<QAction>("MenuExit")->trigger();
+    QVERIFY(note.state().closeRequested());
     note->Timer10msTimer();
     QCOMPARE(note.exits.count(), 1);
 }
@@ -386,20 +389,20 @@ void TestNoteChrome::selectAllKey()
     ShownNote note;
     note->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(note.form.get()));
-    note->Memo->setPlainText(QStringLiteral("one two"));
-    note->Memo->moveCursor(QTextCursor::End);
+    note.memo()->setPlainText(QStringLiteral("one two"));
+    note.memo()->moveCursor(QTextCursor::End);
     QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), note.form.get());
     shortcut.setContext(Qt::ApplicationShortcut);
     shortcut.setEnabled(windowShortcut);
     QSignalSpy shortcutUsed(&shortcut, &QShortcut::activated);
 
-    QTest::keyClick(note->Memo, Qt::Key_A, modifiers);
-    QCOMPARE(note->Memo->toPlainText(), textAfter);
-    QCOMPARE(note->Memo->textCursor().selectedText(), selected);
+    QTest::keyClick(note.memo(), Qt::Key_A, modifiers);
+    QCOMPARE(note.memo()->toPlainText(), textAfter);
+    QCOMPARE(note.memo()->textCursor().selectedText(), selected);
     QCOMPARE(shortcutUsed.count(), 0);
     if (windowShortcut) {
         // Elsewhere in the window the same keys do reach the shortcut.
-        QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_A, modifiers);
+        QTest::keyClick(note.slider()->control(), Qt::Key_A, modifiers);
         QCOMPARE(shortcutUsed.count(), 1);
     }
 }

@@ -3,8 +3,9 @@
 #include "note/AgeSlider.h"
 #include "note/AgeTransparency.h"
 #include "note/FormNote.h"
+#include "note/NoteCountWatch.h"
 #include "note/NoteFileNames.h"
-#include "note/TrayHostLink.h"
+#include "tests/mock/MockClock.h"
 
 #include <QSignalSpy>
 #include <QSlider>
@@ -16,10 +17,7 @@ class TestNoteRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void sliderClampsAndReportsOnlyRealChanges();
-    void sliderIgnoresMaximumBelowMinimum();
-    void sliderMaximumBelowPositionPullsPositionDown();
-    void sliderReportsUserMoves();
+    void sliderReportsOnlyUserMoves();
 
     void alphaForAge_data();
     void alphaForAge();
@@ -41,76 +39,21 @@ private slots:
     void noteCountWaitGivesUpAtTheLimit();
 };
 
-namespace {
-AgeSlider *NewSlider(int maximum, int position)
+void TestNoteRules::sliderReportsOnlyUserMoves()
 {
-    auto *slider = new AgeSlider;
-    slider->setMaximum(maximum);
-    slider->setMinimum(10);
-    slider->setPosition(position);
-    return slider;
-}
-} // namespace
-
-void TestNoteRules::sliderClampsAndReportsOnlyRealChanges()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setPosition(300);
-    QCOMPARE(changed.count(), 0);
-    slider->setPosition(1000);
-    QCOMPARE(slider->position(), 300);
-    QCOMPARE(changed.count(), 0);
-    slider->setPosition(-5);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-    slider->setPosition(9);
-    QCOMPARE(changed.count(), 1);
-    slider->setSelectionStart(42);
-    slider->setPosition(11);
-    QCOMPARE(slider->selectionStart(), 42);
-    QCOMPARE(changed.count(), 2);
-}
-
-void TestNoteRules::sliderIgnoresMaximumBelowMinimum()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 200));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setMaximum(0);
-    QCOMPARE(slider->minimum(), 10);
-    QCOMPARE(slider->maximum(), 300);
-    QCOMPARE(slider->position(), 200);
-    slider->setMaximum(9);
-    QCOMPARE(slider->maximum(), 300);
-    QCOMPARE(changed.count(), 0);
-    slider->setMaximum(10);
-    QCOMPARE(slider->maximum(), 10);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-}
-
-void TestNoteRules::sliderMaximumBelowPositionPullsPositionDown()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(10800, 10800));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    slider->setMaximum(3600);
-    QCOMPARE(slider->position(), 3600);
-    QCOMPARE(changed.count(), 1);
-    // A higher maximum leaves the position where it is.
-    slider->setMaximum(86400);
-    QCOMPARE(slider->position(), 3600);
-    QCOMPARE(changed.count(), 1);
-}
-
-void TestNoteRules::sliderReportsUserMoves()
-{
-    std::unique_ptr<AgeSlider> slider(NewSlider(300, 300));
-    QSignalSpy changed(slider.get(), &AgeSlider::changed);
-    QTest::keyClick(slider->control(), Qt::Key_Home);
-    QCOMPARE(slider->position(), 10);
-    QCOMPARE(changed.count(), 1);
-    QTest::keyClick(slider->control(), Qt::Key_Home);
-    QCOMPARE(changed.count(), 1);
+    AgeSlider slider;
+    slider.showClock(10, 300, 300);
+    QSignalSpy moved(&slider, &AgeSlider::moved);
+    slider.showClock(10, 3600, 200); // the program's own change
+    QCOMPARE(slider.maximum(), 3600);
+    QCOMPARE(slider.position(), 200);
+    QCOMPARE(moved.count(), 0);
+    QTest::keyClick(slider.control(), Qt::Key_Home);
+    QCOMPARE(slider.position(), 10);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toInt(), 10);
+    QTest::keyClick(slider.control(), Qt::Key_Home); // already there: no move
+    QCOMPARE(moved.count(), 1);
 }
 
 void TestNoteRules::alphaForAge_data()
@@ -225,27 +168,46 @@ void TestNoteRules::colorRefRoundTrip()
 void TestNoteRules::noteCountIsReadOnceWithoutHost()
 {
     int reads = 0;
-    const int count = WaitForNoteCount(0, false, [&] { return ++reads, 0; });
-    QCOMPARE(count, 0);
+    NoteCountWatch watch([&] { return ++reads, 0; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(0, false);
+    QCOMPARE(settled.count(), 1); // before start returned
+    QCOMPARE(settled.at(0).at(0).toInt(), 0);
     QCOMPARE(reads, 1);
+    QVERIFY(!watch.isWaiting());
 }
 
 void TestNoteRules::noteCountWaitsForTheHostToCount()
 {
+    const MockClock clock(QDateTime(QDate(2024, 5, 14), QTime(10, 0)));
     int reads = 0;
-    const int count = WaitForNoteCount(
-        2, true, [&] { return ++reads < 4 ? 2 : 3; }, std::chrono::seconds(30), std::chrono::milliseconds(1));
-    QCOMPARE(count, 3);
+    NoteCountWatch watch([&] { return ++reads < 4 ? 2 : 3; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(2, true, std::chrono::milliseconds(300), std::chrono::milliseconds(1));
+    QVERIFY(watch.isWaiting()); // the event loop goes on meanwhile
+    QVERIFY(settled.isEmpty());
+    QTRY_COMPARE(settled.count(), 1);
+    QCOMPARE(settled.at(0).at(0).toInt(), 3);
     QCOMPARE(reads, 4);
+    QVERIFY(!watch.isWaiting());
 }
 
 void TestNoteRules::noteCountWaitGivesUpAtTheLimit()
 {
+    MockClock clock(QDateTime(QDate(2024, 5, 14), QTime(10, 0)));
     int reads = 0;
-    const int count = WaitForNoteCount(
-        2, true, [&] { return ++reads, 2; }, std::chrono::milliseconds(20), std::chrono::milliseconds(1));
-    QCOMPARE(count, 2);
-    QVERIFY(reads > 1);
+    NoteCountWatch watch([&] { return ++reads, 2; });
+    QSignalSpy settled(&watch, &NoteCountWatch::settled);
+    watch.start(2, true, std::chrono::milliseconds(300), std::chrono::milliseconds(1));
+    QTRY_VERIFY(reads > 3);
+    clock.advanceMSecs(299);
+    const int readsBefore = reads;
+    QTRY_VERIFY(reads > readsBefore);
+    QVERIFY(settled.isEmpty());
+    clock.advanceMSecs(1);
+    QTRY_COMPARE(settled.count(), 1);
+    QCOMPARE(settled.at(0).at(0).toInt(), 2);
+    QVERIFY(!watch.isWaiting());
 }
 
 QTEST_MAIN(TestNoteRules)

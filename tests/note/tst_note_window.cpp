@@ -3,8 +3,10 @@
 #include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -42,6 +44,12 @@ private slots:
     void noteCountStaggersTheWindow();
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
+    void noBoxOpensWhileTheNoteEnds_data();
+    void noBoxOpensWhileTheNoteEnds();
+    void openBoxClosesWhenTheNoteEnds();
+    void creatingTheNoteLeavesPendingEventsToTheLoop();
+    void typeClicksLeavePendingEventsToTheLoop_data();
+    void typeClicksLeavePendingEventsToTheLoop();
 };
 
 void TestNoteWindow::init()
@@ -66,15 +74,17 @@ void TestNoteWindow::newNoteStartsAtItsLifetime()
     QFETCH(quint32, paper);
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
-    QCOMPARE(note->LabelRemaningTime->text(), label);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.label()->text(), label);
+    QCOMPARE(note.state().alpha(), 255);
     QCOMPARE(note->windowOpacity(), 1.0);
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), paper);
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), paper);
     QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), paper);
-    const QList<QToolButton *> types{note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed,
-                                     note->ToolButtonCustom};
+    const QList<QToolButton *> types{note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                     note.button("ToolButtonRed"), note.button("ToolButtonCustom")};
     for (int i = 0; i < types.size(); ++i)
         QCOMPARE(types[i]->isChecked(), i + 1 == defaultType);
+    // Our audio module passes the version check: no warning at the start.
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
 }
 
 void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
@@ -82,81 +92,87 @@ void TestNoteWindow::yellowNoteEndsAfterItsLastSecond()
     DrivenNote note;
     note.tick(10789);
     QCOMPARE(note.exits.count(), 0);
-    QCOMPARE(note->TrackBarAlpha->position(), 11);
-    QCOMPARE(note->TrackBarAlpha->selectionStart(), 11);
+    QCOMPARE(note.state().position(), 11);
+    QCOMPARE(note.state().selectionStart(), 11);
+    QCOMPARE(note.slider()->position(), 11); // what the user sees
     note->Timer10msTimer();
-    QCOMPARE(note->LabelRemaningTime->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(note.label()->text(), QStringLiteral("00:00:01"));
     note.tick(1);
     QCOMPARE(note.exits.count(), 1);
-    QVERIFY(note->ExitRequested);
+    QVERIFY(note->IsEnding());
 }
 
 void TestNoteWindow::sliderPositionSetsTransparency()
 {
     DrivenNote note;
-    note->TrackBarAlpha->setPosition(5400);
-    QCOMPARE(note->AlphaBlendValue(), 128);
+    note.drag(5400);
+    QCOMPARE(note.state().alpha(), 128);
     QCOMPARE(note->windowOpacity(), 128 / 255.0);
     // Dragging back to the right makes the note younger and opaque again.
-    note->TrackBarAlpha->setPosition(10800);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    note.drag(10800);
+    QCOMPARE(note.state().alpha(), 255);
     QCOMPARE(note.exits.count(), 0);
 }
 
 void TestNoteWindow::sliderDraggedToItsEndEndsTheNote()
 {
     DrivenNote note;
-    QTest::keyClick(note->TrackBarAlpha->control(), Qt::Key_Home);
+    QTest::keyClick(note.slider()->control(), Qt::Key_Home);
     QCOMPARE(note.exits.count(), 1);
-    QCOMPARE(note->AlphaBlendValue(), 0);
+    QCOMPARE(note.state().alpha(), 0);
 }
 
 void TestNoteWindow::alarmModeKeepsTheNoteAtItsEnd()
 {
     SetNoteSetting(QStringLiteral("DefaultNoteType"), 3);
     DrivenNote note;
-    note->TrackBarAlpha->setPosition(1810);
-    QCOMPARE(note->AlphaBlendValue(), 128);
-    note->ToolButtonAlert->click();
+    note.drag(1810);
+    QCOMPARE(note.state().alpha(), 128);
+    note.button("ToolButtonAlert")->click();
     note.tick(1800);
-    QCOMPARE(note->TrackBarAlpha->position(), 10);
-    QCOMPARE(note->AlphaBlendValue(), 128);
-    QSignalSpy changes(note->TrackBarAlpha, &AgeSlider::changed);
+    QCOMPARE(note.state().position(), 10);
+    QCOMPARE(note.state().alpha(), 128);
     note.tick(5);
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(note.state().position(), 10);
+    QCOMPARE(note.state().alpha(), 128);
     QCOMPARE(note.exits.count(), 0);
 }
 
 void TestNoteWindow::trashingFadesInOneEvent_data()
 {
+    // A Yellow note's slider position gives the alpha the fade starts from.
+    QTest::addColumn<int>("position");
     QTest::addColumn<int>("alphaBefore");
     QTest::addColumn<int>("alphaAfter");
-    QTest::newRow("opaque") << 255 << 3;
-    QTest::newRow("one step from 5") << 5 << 1;
-    QTest::newRow("one step, not below 0") << 3 << 0;
-    QTest::newRow("just above the end") << 6 << 2;
+    QTest::newRow("opaque") << 10800 << 255 << 3;
+    QTest::newRow("one step from 5") << 200 << 5 << 1;
+    QTest::newRow("one step, not below 0") << 127 << 3 << 0;
+    QTest::newRow("just above the end") << 254 << 6 << 2;
 }
 
 void TestNoteWindow::trashingFadesInOneEvent()
 {
+    QFETCH(int, position);
     QFETCH(int, alphaBefore);
     QFETCH(int, alphaAfter);
     DrivenNote note;
-    note->SetAlphaBlendValue(alphaBefore);
+    note.drag(position);
+    QCOMPARE(note.state().alpha(), alphaBefore);
     note->ButtonCloseClick();
     QCOMPARE(note.exits.count(), 0);
     note->Timer10msTimer();
-    QCOMPARE(note->AlphaBlendValue(), alphaAfter);
+    QCOMPARE(note.state().alpha(), alphaAfter);
+    QCOMPARE(note->windowOpacity(), alphaAfter / 255.0);
     QCOMPARE(note.exits.count(), 1);
 }
 
 void TestNoteWindow::trashingStopsTheCountdown()
 {
     DrivenNote note;
-    note->ToolButtonClose->click();
-    QVERIFY(note->CloseRequested);
+    note.button("ToolButtonClose")->click();
+    QVERIFY(note.state().closeRequested());
     note.tick(3);
-    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+    QCOMPARE(note.state().position(), 10800);
 }
 
 void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
@@ -166,7 +182,7 @@ void TestNoteWindow::closedByTheDesktopEndsWithoutFade()
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
     note->close();
     QCOMPARE(note.exits.count(), 1);
-    QCOMPARE(note->AlphaBlendValue(), 255);
+    QCOMPARE(note.state().alpha(), 255);
 }
 
 void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock_data()
@@ -181,16 +197,16 @@ void TestNoteWindow::unknownDefaultTypeKeepsTheDesignClock()
     QFETCH(int, defaultType);
     SetNoteSetting(QStringLiteral("DefaultNoteType"), defaultType);
     DrivenNote note;
-    QVERIFY(note->ToolButtonYellow->isChecked());
-    QCOMPARE(note->TrackBarAlpha->minimum(), 10);
-    QCOMPARE(note->TrackBarAlpha->maximum(), 300);
-    QCOMPARE(note->TrackBarAlpha->position(), 300);
-    QCOMPARE(note->AlphaBlendValue(), 0);
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
+    QVERIFY(note.button("ToolButtonYellow")->isChecked());
+    QCOMPARE(note.state().minimum(), 10);
+    QCOMPARE(note.state().maximum(), 300);
+    QCOMPARE(note.state().position(), 300);
+    QCOMPARE(note.state().alpha(), 0);
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Verdana"));
     note.tick(1);
-    QCOMPARE(note->AlphaBlendValue(), 254);
+    QCOMPARE(note.state().alpha(), 254);
     note.tick(288);
     QCOMPARE(note.exits.count(), 0);
     note.tick(1);
@@ -203,11 +219,11 @@ void TestNoteWindow::customWithoutLifetimeResetsTheClock()
     SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("0"));
     DrivenNote note;
     note.tick(100);
-    note->ToolButtonCustom->click();
-    QVERIFY(note->ToolButtonCustom->isChecked());
-    QVERIFY(!note->ToolButtonYellow->isChecked());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
-    QCOMPARE(note->TrackBarAlpha->position(), 10800);
+    note.button("ToolButtonCustom")->click();
+    QVERIFY(note.button("ToolButtonCustom")->isChecked());
+    QVERIFY(!note.button("ToolButtonYellow")->isChecked());
+    QCOMPARE(note.state().maximum(), 10800);
+    QCOMPARE(note.state().position(), 10800);
 }
 
 void TestNoteWindow::customLookAndSizeCarryOver()
@@ -221,37 +237,37 @@ void TestNoteWindow::customLookAndSizeCarryOver()
     SetSharedSetting(configuration, QStringLiteral("CustomHours"), QStringLiteral("1"));
     SetSharedSetting(configuration, QStringLiteral("CustomMinutes"), QStringLiteral("30"));
     DrivenNote note;
-    note->ToolButtonCustom->click();
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x8000FFu);
+    note.button("ToolButtonCustom")->click();
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x8000FFu);
     QCOMPARE(ColorRefFromColor(note->palette().color(QPalette::Window)), 0x8000FFu);
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(0, 0, 255));
-    QCOMPARE(note->Memo->font().pointSize(), 14);
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Courier"));
-    QVERIFY(note->Memo->font().bold());
-    QVERIFY(note->Memo->font().italic());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 5400);
-    QCOMPARE(note->TrackBarAlpha->position(), 5400);
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(note.memo()->font().pointSize(), 14);
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Courier"));
+    QVERIFY(note.memo()->font().bold());
+    QVERIFY(note.memo()->font().italic());
+    QCOMPARE(note.state().maximum(), 5400);
+    QCOMPARE(note.state().position(), 5400);
 
-    note->ToolButtonYellow->click();
-    QCOMPARE(note->Memo->font().pointSize(), 14);
-    QCOMPARE(note->Memo->font().family(), QStringLiteral("Verdana"));
-    QVERIFY(!note->Memo->font().bold());
-    QVERIFY(!note->Memo->font().italic());
-    QCOMPARE(note->Memo->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QVERIFY(!note->ToolButtonCustom->isChecked());
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+    note.button("ToolButtonYellow")->click();
+    QCOMPARE(note.memo()->font().pointSize(), 14);
+    QCOMPARE(note.memo()->font().family(), QStringLiteral("Verdana"));
+    QVERIFY(!note.memo()->font().bold());
+    QVERIFY(!note.memo()->font().italic());
+    QCOMPARE(note.memo()->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QVERIFY(!note.button("ToolButtonCustom")->isChecked());
+    QCOMPARE(note.state().maximum(), 10800);
 }
 
 void TestNoteWindow::customClickWithoutTypeOnlyPressesIt()
 {
     SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
     DrivenNote note;
-    note->ToolButtonYellow->click(); // releases Yellow: no type pressed now
-    note->ToolButtonCustom->click();
-    QVERIFY(note->ToolButtonCustom->isChecked());
-    QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FFFFu);
-    QCOMPARE(note->TrackBarAlpha->maximum(), 10800);
+    note.button("ToolButtonYellow")->click(); // releases Yellow: no type pressed now
+    note.button("ToolButtonCustom")->click();
+    QVERIFY(note.button("ToolButtonCustom")->isChecked());
+    QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FFFFu);
+    QCOMPARE(note.state().maximum(), 10800);
 }
 
 void TestNoteWindow::pressedTypeClickReleasesIt()
@@ -260,12 +276,12 @@ void TestNoteWindow::pressedTypeClickReleasesIt()
     {
         DrivenNote note;
         note.tick(5);
-        note->ToolButtonGreen->click();
-        for (QToolButton *button :
-             {note->ToolButtonYellow, note->ToolButtonGreen, note->ToolButtonRed, note->ToolButtonCustom})
+        note.button("ToolButtonGreen")->click();
+        for (QToolButton *button : {note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                    note.button("ToolButtonRed"), note.button("ToolButtonCustom")})
             QVERIFY(!button->isChecked());
-        QCOMPARE(ColorRefFromColor(note->Memo->palette().color(QPalette::Base)), 0x00FF00u);
-        QCOMPARE(note->TrackBarAlpha->position(), 86395);
+        QCOMPARE(ColorRefFromColor(note.memo()->palette().color(QPalette::Base)), 0x00FF00u);
+        QCOMPARE(note.state().position(), 86395);
     }
     const IniFile ini(GetSettingsFileName());
     QCOMPARE(ini.ReadInteger(configuration, QStringLiteral("DefaultNoteType"), 0), 2);
@@ -318,7 +334,7 @@ void TestNoteWindow::storedGeometryAndTypeComeBack()
 
     DrivenNote next;
     QCOMPARE(next->geometry(), QRect(40, 60, 400, 150));
-    QVERIFY(next->ToolButtonRed->isChecked());
+    QVERIFY(next.button("ToolButtonRed")->isChecked());
     // Below the minimum size the minimum wins.
     SetNoteSetting(QStringLiteral("Width"), 10);
     SetNoteSetting(QStringLiteral("Height"), -5);
@@ -332,10 +348,118 @@ void TestNoteWindow::anchoredComponentsFollowTheSize()
     note->resize(422, 224);
     note->show();
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
-    QCOMPARE(note->ToolBarClose->geometry(), QRect(397, 1, 23, 22));
-    QCOMPARE(note->TrackBarAlpha->geometry(), QRect(284, -1, 116, 27));
-    QCOMPARE(note->Memo->geometry(), QRect(6, 26, 411, 192));
-    QCOMPARE(note->LabelRemaningTime->geometry(), QRect(5, 5, 146, 16));
+    QCOMPARE(note.part<QWidget>("ToolBarClose")->geometry(), QRect(397, 1, 23, 22));
+    QCOMPARE(note.slider()->geometry(), QRect(284, -1, 116, 27));
+    QCOMPARE(note.memo()->geometry(), QRect(6, 26, 411, 192));
+    QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
+}
+
+void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("trashed") << "trashed";
+    QTest::newRow("time up") << "time up";
+    QTest::newRow("closed by the desktop") << "closed";
+    QTest::newRow("told to end") << "told";
+}
+
+// A box on the way out would hold up a logout: a settings file that cannot be written is not
+// reported while the note ends.
+void TestNoteWindow::noBoxOpensWhileTheNoteEnds()
+{
+    QFETCH(QString, way);
+    QVERIFY(QDir().mkpath(GetSettingsFileName()));
+    bool writeFails = false;
+    try {
+        IniFile(GetSettingsFileName()).WriteInteger(configuration, QStringLiteral("Left"), 1);
+    } catch (const std::exception &) {
+        writeFails = true;
+    }
+    QVERIFY(writeFails);
+
+    DrivenNote note;
+    if (way == "trashed") {
+        note->ButtonCloseClick();
+        note->Timer10msTimer();
+    } else if (way == "time up") {
+        QTest::keyClick(note.slider()->control(), Qt::Key_Home);
+    } else if (way == "closed") {
+        note->show();
+        note->close();
+    } else {
+        note->MenuExitClick(); // what a signal to end does
+    }
+    QCOMPARE(note.exits.count(), 1);
+    note.form.reset(); // FormDestroy saves the settings
+    QCOMPARE(MessageBox::shownInTestMode().size(), 0);
+}
+
+// A signal to end that comes while a box is open ends the note: the box closes.
+void TestNoteWindow::openBoxClosesWhenTheNoteEnds()
+{
+    DrivenNote note;
+    QVERIFY(QDir().mkpath(note->NoteFileName())); // the next save fails and shows a real box
+    MessageBox::setTestMode(false);
+    bool boxSeen = false;
+    std::function<void()> endWhileTheBoxIsOpen = [&] {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QTimer::singleShot(10, endWhileTheBoxIsOpen);
+            return;
+        }
+        boxSeen = true;
+        note->MenuExitClick();
+    };
+    QTimer::singleShot(0, endWhileTheBoxIsOpen);
+    // Only so that a failure cannot hang the test.
+    bool boxOutlivedTheNote = false;
+    QTimer::singleShot(10000, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            boxOutlivedTheNote = true;
+            box->close();
+        }
+    });
+    QTest::keyClick(note.memo(), Qt::Key_A);
+    MessageBox::setTestMode(true);
+    QVERIFY(boxSeen);
+    QVERIFY(!boxOutlivedTheNote);
+    QCOMPARE(note.exits.count(), 1);
+}
+
+// The message socket and the signal watcher are live while the window is built: an event handled
+// before the constructor returns would reach a half-built note.
+void TestNoteWindow::creatingTheNoteLeavesPendingEventsToTheLoop()
+{
+    QObject context;
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        &context, [&] { ran = true; }, Qt::QueuedConnection);
+    DrivenNote note; // clicks the default type on the way
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+}
+
+void TestNoteWindow::typeClicksLeavePendingEventsToTheLoop_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("yellow") << 1;
+    QTest::newRow("green") << 2;
+    QTest::newRow("red") << 3;
+    QTest::newRow("custom") << 4;
+}
+
+// A second click, a message or a signal to end waits until the click's handler is done.
+void TestNoteWindow::typeClicksLeavePendingEventsToTheLoop()
+{
+    QFETCH(int, type);
+    DrivenNote note;
+    const QList<QToolButton *> types{note.button("ToolButtonYellow"), note.button("ToolButtonGreen"),
+                                     note.button("ToolButtonRed"), note.button("ToolButtonCustom")};
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        note.form.get(), [&] { ran = true; }, Qt::QueuedConnection);
+    types[type - 1]->click();
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
 }
 
 QTEST_MAIN(TestNoteWindow)

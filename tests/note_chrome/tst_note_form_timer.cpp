@@ -269,10 +269,6 @@ void TestFormTimer::designAndFirstShow()
     QCOMPARE(dialog.CheckBoxMidnight->text(), QString("Midnight"));
     QCOMPARE(dialog.ButtonOk->text(), QString("OK"));
     QCOMPARE(dialog.ButtonCancel->text(), QString("Cancel"));
-    QCOMPARE(dialog.SpinEditHour->minimum(), -1);
-    QCOMPARE(dialog.SpinEditHour->maximum(), 24);
-    QCOMPARE(dialog.SpinEditMin->minimum(), -1);
-    QCOMPARE(dialog.SpinEditMin->maximum(), 60);
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

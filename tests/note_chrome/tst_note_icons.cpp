@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
 
@@ -10,23 +11,40 @@ class TestNoteIcons : public QObject
     Q_OBJECT
 private slots:
     void programIconsAreDrawn();
-    void listsHoldIconsInListOrder();
-    void buttonIndicesNameTheirPictures_data();
-    void buttonIndicesNameTheirPictures();
+    void eachButtonShowsItsOwnPicture_data();
+    void eachButtonShowsItsOwnPicture();
     void backgroundsFollowMemoAndButtonFace();
     void buttonIconDrawsEachModeOnItsBackground();
     void refillingStartsFromScratch();
 };
 
+namespace {
+
+// A picture as the tool bars draw it: over the background, 16 pixels square.
+QImage Drawn(const QIcon &icon, const QColor &background)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(background);
+    QPainter painter(&pixmap);
+    icon.paint(&painter, QRect(0, 0, 16, 16));
+    painter.end();
+    return pixmap.toImage();
+}
+
+} // namespace
+
 void TestNoteIcons::programIconsAreDrawn()
 {
-    QCOMPARE(NoteIconNames(), QStringList({"AYELLOW", "DOC", "GREEN", "MAINICON", "RED", "SPEAKER", "X"}));
+    QList<QImage> pictures;
     for (int index = 0; index < NoteIconCount; ++index) {
         const QImage picture = NoteIcon(index).pixmap(16, 16).toImage();
         QVERIFY2(!picture.isNull(), qPrintable(NoteIconNames().at(index)));
         // Not blank: something opaque in the middle of the picture.
         QVERIFY2(qAlpha(picture.pixel(8, 8)) > 0 || qAlpha(picture.pixel(7, 7)) > 0,
                  qPrintable(NoteIconNames().at(index)));
+        // And a picture of its own.
+        QVERIFY2(!pictures.contains(picture), qPrintable(NoteIconNames().at(index)));
+        pictures << picture;
     }
     QVERIFY(NoteIcon(-1).isNull());
     QVERIFY(NoteIcon(NoteIconCount).isNull());
@@ -34,23 +52,10 @@ void TestNoteIcons::programIconsAreDrawn()
     QVERIFY(!TimerDialogIcon().isNull());
 }
 
-void TestNoteIcons::listsHoldIconsInListOrder()
-{
-    NoteIconLists lists;
-    FillIconLists(lists, Qt::yellow);
-    const QStringList expected{"AYELLOW", "X", "MAINICON", "RED", "SPEAKER", "DOC", "GREEN"};
-    for (const NoteImageList *list : {&lists.ImageListIcons, &lists.ImageListIconsHot}) {
-        QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->name(i);
-        QCOMPARE(names, expected);
-    }
-}
-
-void TestNoteIcons::buttonIndicesNameTheirPictures_data()
+void TestNoteIcons::eachButtonShowsItsOwnPicture_data()
 {
     QTest::addColumn<int>("imageIndex");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("resource");
 
     QTest::newRow("Yellow") << ImageIndexYellow << "AYELLOW";
     QTest::newRow("Close") << ImageIndexClose << "X";
@@ -60,14 +65,19 @@ void TestNoteIcons::buttonIndicesNameTheirPictures_data()
     QTest::newRow("Green") << ImageIndexGreen << "GREEN";
 }
 
-void TestNoteIcons::buttonIndicesNameTheirPictures()
+// Whatever order the lists keep, the picture at a button's index is that button's resource,
+// in both lists.
+void TestNoteIcons::eachButtonShowsItsOwnPicture()
 {
     QFETCH(int, imageIndex);
-    QFETCH(QString, name);
+    QFETCH(QString, resource);
     NoteIconLists lists;
     FillIconLists(lists, Qt::yellow);
-    QCOMPARE(lists.ImageListIcons.name(imageIndex), name);
-    QCOMPARE(lists.ImageListIconsHot.name(imageIndex), name);
+    const QIcon expected(QStringLiteral(":/note/icons/%1.png").arg(resource));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(lists.ImageListIcons.image(imageIndex, 16).toImage(), Drawn(expected, Qt::yellow));
+    const QColor hotBackground = lists.ImageListIconsHot.backgroundColor();
+    QCOMPARE(lists.ImageListIconsHot.image(imageIndex, 16).toImage(), Drawn(expected, hotBackground));
 }
 
 void TestNoteIcons::backgroundsFollowMemoAndButtonFace()

@@ -18,7 +18,6 @@ private slots:
 void TestNewNoteSwitch::cleanup()
 {
     ProgramStarterSeam().restore();
-    NewNoteToggle = true;
 }
 
 void TestNewNoteSwitch::startsOneNotePerArmedRequest_data()
@@ -43,8 +42,9 @@ void TestNewNoteSwitch::startsOneNotePerArmedRequest()
         ++started;
         return true;
     });
+    NewNoteSwitch noteSwitch;
     for (qint64 wParam : messages)
-        HandleNewNoteMessage(wParam);
+        noteSwitch.HandleNewNoteMessage(wParam);
     QCOMPARE(started, starts);
 }
 
@@ -57,10 +57,11 @@ void TestNewNoteSwitch::startsThisProgramWithoutArguments()
         arguments = a;
         return false; // a failed start is not reported and still disarms the switch
     });
-    HandleNewNoteMessage(NewNoteRequest);
+    NewNoteSwitch noteSwitch;
+    noteSwitch.HandleNewNoteMessage(NewNoteRequest);
     QCOMPARE(program, QCoreApplication::applicationFilePath());
     QVERIFY(arguments.isEmpty());
-    QVERIFY(!NewNoteToggle);
+    QVERIFY(!noteSwitch.NewNoteToggle());
 }
 
 QTEST_GUILESS_MAIN(TestNewNoteSwitch)

@@ -26,7 +26,7 @@ void TestTickCatchUp::stepsMissedSeconds_data()
     QTest::newRow("after a ten-minute sleep") << t << t + 600'000 << 600;
     QTest::newRow("fractions are not rounded up") << t << t + 600'999 << 600;
     QTest::newRow("same instant") << t << t << 1;
-    QTest::newRow("clock set back an hour") << t << t - 3'600'000 << 1;
+    QTest::newRow("times out of order") << t << t - 3'600'000 << 1;
     QTest::newRow("extreme gap stays an int")
         << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max()
         << std::numeric_limits<int>::max();

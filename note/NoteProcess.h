@@ -1,0 +1,20 @@
+#pragma once
+
+#include "note/NewNoteSwitch.h"
+#include "note/NoteAlarm.h"
+#include "note/TrayHostLink.h"
+
+#include <QPointer>
+
+class TFormTimer;
+
+// What the note program keeps for as long as it runs. A process shows one note, so there is one of
+// each; the program owns this object and hands it to its note window.
+struct NoteProcess
+{
+    TrayHostLink host;
+    NoteAlarm alarm;
+    NewNoteSwitch newNote;
+    // The set-timer dialog, made at its first use and kept (hidden) while its note lives.
+    QPointer<TFormTimer> FormTimer;
+};
