@@ -21,9 +21,9 @@ class ScopedFileLock
 {
 public:
     ScopedFileLock() = default; // holds nothing
-    // Creates the lock file when missing and waits for the lock until the deadline.
-    explicit ScopedFileLock(const QString &lockFilePath,
-                            QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Creates the lock file when missing and waits for the lock until the deadline. There is no
+    // default: every caller says how long it may wait, so nobody waits for ever by accident.
+    ScopedFileLock(const QString &lockFilePath, QDeadlineTimer deadline);
     // Locks the file only if it exists (errorCode() ENOENT otherwise); never creates it.
     static ScopedFileLock lockExisting(const QString &lockFilePath, QDeadlineTimer deadline);
 

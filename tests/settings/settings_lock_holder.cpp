@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: settings_lock_holder <lock file>\n");
         return 2;
     }
-    const ScopedFileLock lock(args.at(1));
+    const ScopedFileLock lock(args.at(1), QDeadlineTimer(QDeadlineTimer::Forever));
     if (!lock.isLocked())
         return 1;
     std::printf("locked\n");
