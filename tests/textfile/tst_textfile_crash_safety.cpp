@@ -41,6 +41,12 @@ QProcessEnvironment InterruptingEnvironment(long interruptAt, const QString &act
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PINDRA_FILE_CALL_INTERRUPTER));
+    // Under AddressSanitizer the interrupter loads before the sanitizer's runtime, which the
+    // runtime would otherwise refuse.
+    const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") +
+                           QStringLiteral("verify_asan_link_order=0"));
     environment.insert(QStringLiteral("PINDRA_INTERRUPT_AT_CALL"), QString::number(interruptAt));
     environment.insert(QStringLiteral("PINDRA_INTERRUPT_ACTION"), action);
     return environment;
