@@ -1,0 +1,110 @@
+#include "browser/NoteScan.h"
+
+#include "browser/NoteDate.h"
+#include "browser/NoteFiles.h"
+#include "browser/NoteSearch.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStringList>
+#include <QThread>
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// A few readers keep the disk and the decoding busy; more only fight over two cores.
+constexpr int MaxReaders = 4;
+constexpr int EntriesPerTake = 32;
+
+QStringList ListNoteFiles(const QString &folder)
+{
+    QStringList names;
+    // Every "*.txt" that is not a folder: hidden files, pipes and devices too (they are refused
+    // when read). The iterator closes the listing when it goes.
+    QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        names.append(it.fileName());
+    }
+    return names;
+}
+
+std::optional<TNoteItem> ReadNote(const QString &path, const NoteScanRequest &request,
+                                  const std::optional<NoteTextMatcher> &matcher)
+{
+    const std::optional<double> date = NoteFileDate(path);
+    if (!date || !request.filter.Accepts(*date))
+        return std::nullopt;
+    const std::optional<QString> text = ReadNoteText(path);
+    if (!text || (matcher && !matcher->Matches(*text)))
+        return std::nullopt;
+    TNoteItem item;
+    item.FileName = path;
+    item.DateTime = *date;
+    item.Color = ReadNoteColor(path);
+    item.Note = NoteLines(*text);
+    return item;
+}
+
+// Fills one slot per listed file, in listing order, from a few threads at once.
+std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const NoteScanRequest &request,
+                                                const std::atomic<bool> &cancelled)
+{
+    std::vector<std::optional<TNoteItem>> found(static_cast<size_t>(names.size()));
+    std::optional<NoteTextMatcher> matcher;
+    if (request.searchText)
+        matcher.emplace(*request.searchText);
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (;;) {
+            const qsizetype first = next.fetch_add(EntriesPerTake);
+            if (first >= names.size() || cancelled.load(std::memory_order_relaxed))
+                return;
+            const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, names.size());
+            for (qsizetype i = first; i < last; ++i)
+                found[static_cast<size_t>(i)] = ReadNote(request.folder + names.at(i), request, matcher);
+        }
+    };
+    const int readers = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < readers && names.size() > EntriesPerTake * i; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return found;
+}
+
+} // namespace
+
+std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atomic<bool> &cancelled)
+{
+    std::vector<TNoteItem> notes;
+    if (request.filter.AcceptsNone())
+        return notes;
+    const QStringList names = ListNoteFiles(request.folder);
+    std::vector<std::optional<TNoteItem>> found = ReadNotes(names, request, cancelled);
+    notes.reserve(found.size());
+    for (std::optional<TNoteItem> &note : found) {
+        if (note)
+            notes.push_back(std::move(*note));
+    }
+    SortNotes(notes);
+    return notes;
+}
+
+int CompareNotes(const TNoteItem &a, const TNoteItem &b)
+{
+    if (b.DateTime > a.DateTime)
+        return 1;
+    if (b.DateTime < a.DateTime)
+        return -1;
+    return 0;
+}
+
+void SortNotes(std::vector<TNoteItem> &notes)
+{
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const TNoteItem &a, const TNoteItem &b) { return CompareNotes(a, b) < 0; });
+}
