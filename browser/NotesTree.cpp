@@ -128,8 +128,11 @@ void TNotesTree::VirtualStringTree1MouseMove(const QPoint &position)
     const QPersistentModelIndex row(indexAt(position));
     if (row != m_hotRow)
         RepaintRow(m_hotRow);
-    if (m_hotLinkNode.isValid() && m_hotLinkNode != row)
-        RepaintRow(m_hotLinkNode);
+    if (m_hotLinkNode.isValid() && m_hotLinkNode != row) {
+        const QPersistentModelIndex left = m_hotLinkNode;
+        UpdateHotLink(left, visualRect(left));
+        RepaintRow(left);
+    }
     m_hotRow = row;
     if (row.isValid()) {
         UpdateHotLink(row, visualRect(row));

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -64,7 +65,7 @@ private slots:
     void cleanup();
 
     void opensWithNotesNewestFirst();
-    void delete_data();
+    void deleteNote_data();
     void deleteNote();
     void deleteWithoutSelectionAsksNothing();
     void copyPutsFileTextOnClipboard();
@@ -167,7 +168,7 @@ void TestBrowserWindow::opensWithNotesNewestFirst()
     QCOMPARE(rebuilt.count(), 0);
 }
 
-void TestBrowserWindow::delete_data()
+void TestBrowserWindow::deleteNote_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("withParameters");
@@ -242,6 +243,8 @@ void TestBrowserWindow::editStartsNoteProgram()
 
     TNotesTree *tree = m_form->VirtualStringTree1();
     const QRect row = tree->visualRect(tree->model()->index(0, 0));
+    // The widget test tools send the double click alone, without the first click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(30, 5));
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(30, 5));
     QCOMPARE(m_starts.size(), 2);
     QCOMPARE(m_starts.last(), (QStringList{program, path}));
@@ -299,11 +302,15 @@ void TestBrowserWindow::hoverMarksLinkUntilRowsGo()
     QTest::mouseMove(tree->viewport(), link.center() + QPoint(0, link.height()));
     QVERIFY(!tree->HotLinkNode().isValid());
 
+    // The row goes while the mouse rests on its link: the reference goes with it.
     QTest::mouseMove(tree->viewport(), link.center());
     QVERIFY(tree->HotLinkNode().isValid());
+    QVERIFY(QFile::remove(m_form->Rows()->Item(0).FileName));
     m_form->PopulateList();
     QVERIFY(WaitForRows(m_form));
+    QCOMPARE(m_form->Rows()->rowCount(), 0);
     QVERIFY(!tree->HotLinkNode().isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, link.center());
 }
 
 void TestBrowserWindow::rangeDialog_data()
@@ -394,15 +401,16 @@ void TestBrowserWindow::closeWritesSettingsAndRangeSurvives()
     AnswerRangeDialog(true, from, to);
     m_form->ComboBoxByDateChange();
     QVERIFY(WaitForRows(m_form));
-    m_form->resize(900, 600);
+    // The offscreen screen is 800 x 600; a stored size never exceeds the screen.
+    m_form->resize(813, 550);
     const QPoint place = m_form->pos();
     QVERIFY(m_form->close());
     QTRY_VERIFY(m_form.isNull());
 
     const IniFile ini(SettingsFile());
     QCOMPARE(ini.ReadInteger("Options", "Notes List View By", -9), 6);
-    QCOMPARE(ini.ReadInteger("Windows", "Notes List Width", 0), 900);
-    QCOMPARE(ini.ReadInteger("Windows", "Notes List Height", 0), 600);
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Width", 0), 813);
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Height", 0), 550);
     QCOMPARE(ini.ReadInteger("Windows", "Notes List Left", -1), place.x());
     QCOMPARE(ini.ReadInteger("Windows", "Notes List Top", -1), place.y());
     QCOMPARE(DaysToDateTime(ini.ReadFloat("Options", "Show Notes Date Range From Time", 0)).date(), from);
@@ -411,7 +419,7 @@ void TestBrowserWindow::closeWritesSettingsAndRangeSurvives()
     // A fresh list shows the stored range and filter.
     QVERIFY(OpenList());
     QCOMPARE(m_form->ComboBoxByDate()->currentIndex(), 6);
-    QCOMPARE(m_form->size(), QSize(900, 600));
+    QCOMPARE(m_form->size(), QSize(813, 550));
     QDate shown;
     AnswerRangeDialog(false, {}, {}, &shown);
     m_form->ComboBoxByDateChange();
