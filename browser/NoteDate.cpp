@@ -15,8 +15,6 @@ double NoteDateFromFileTime(const QDateTime &fileTime)
 std::optional<double> NoteFileDate(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
     // Qt reads the birth time with statx; file systems without one leave it invalid.
     QDateTime created = info.birthTime();
     if (!created.isValid())

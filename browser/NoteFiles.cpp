@@ -8,12 +8,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
-std::optional<QString> ReadNoteText(const QString &path)
+std::optional<QByteArray> ReadNoteBytes(const QString &path)
 {
-    const pindra::RegularFileContent content = pindra::ReadRegularFile(path, MaxNoteFileBytes);
+    pindra::RegularFileContent content = pindra::ReadRegularFile(path, MaxNoteFileBytes);
     if (content.status != pindra::RegularFileContent::Status::Read)
         return std::nullopt;
-    return pindra::DecodeNoteText(content.bytes);
+    return std::move(content.bytes);
 }
 
 QString NoteParamsFileName(const QString &textFileName)

@@ -2,14 +2,15 @@
 
 #include "common/settings/ColorRef.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 // Reading the two files of a note for the notes list.
 
-// The decoded text of a note file with every line break as "\n"; nullopt when it is not a
-// readable regular file of at most MaxNoteFileBytes (pipes and devices are refused unread).
-std::optional<QString> ReadNoteText(const QString &path);
+// A note file's bytes; nullopt when it is not a readable regular file of at most MaxNoteFileBytes
+// (pipes and devices are refused unread).
+std::optional<QByteArray> ReadNoteBytes(const QString &path);
 
 // The parameters file that goes with a note text file: the same path with ".npm".
 QString NoteParamsFileName(const QString &textFileName);

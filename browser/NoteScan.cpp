@@ -3,6 +3,7 @@
 #include "browser/NoteDate.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteSearch.h"
+#include "common/text/TextFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,20 +31,29 @@ QStringList ListNoteFiles(const QString &folder)
     return names;
 }
 
+// Dates first where the filter needs them, since looking at a file is cheaper than reading it;
+// with every date accepted only the notes that match are dated.
 std::optional<TNoteItem> ReadNote(const QString &path, const NoteScanRequest &request,
                                   const std::optional<NoteTextMatcher> &matcher)
 {
-    const std::optional<double> date = NoteFileDate(path);
-    if (!date || !request.filter.Accepts(*date))
+    std::optional<double> date;
+    if (!request.filter.AcceptsAll()) {
+        date = NoteFileDate(path);
+        if (!date || !request.filter.Accepts(*date))
+            return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = ReadNoteBytes(path);
+    if (!bytes || (matcher && !matcher->MatchesFileBytes(*bytes)))
         return std::nullopt;
-    const std::optional<QString> text = ReadNoteText(path);
-    if (!text || (matcher && !matcher->Matches(*text)))
+    if (!date)
+        date = NoteFileDate(path);
+    if (!date)
         return std::nullopt;
     TNoteItem item;
     item.FileName = path;
     item.DateTime = *date;
     item.Color = ReadNoteColor(path);
-    item.Note = NoteLines(*text);
+    item.Note = NoteLines(pindra::DecodeNoteText(*bytes));
     return item;
 }
 

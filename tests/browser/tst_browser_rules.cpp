@@ -185,7 +185,11 @@ void TestBrowserRules::search()
     QFETCH(QString, searchText);
     QFETCH(QString, noteText);
     QFETCH(bool, found);
-    QCOMPARE(NoteTextMatcher(searchText).Matches(noteText), found);
+    const NoteTextMatcher matcher(searchText);
+    QCOMPARE(matcher.Matches(noteText), found);
+    // The file as the note program writes it, and one in UTF-8 as another editor might leave it.
+    QCOMPARE(matcher.MatchesFileBytes(EncodeNoteText(noteText)), found);
+    QCOMPARE(matcher.MatchesFileBytes(noteText.toUtf8()), found);
 }
 
 void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
