@@ -186,6 +186,16 @@ void TNotesTree::updateGeometries()
     AddBottomSpace();
 }
 
+// The row paints itself completely: no focus frame or hover panel of the style goes over the card.
+void TNotesTree::drawRow(QPainter *painter, const QStyleOptionViewItem &options,
+                         const QModelIndex &index) const
+{
+    QStyleOptionViewItem option = options;
+    option.rect = QRect(columnViewportPosition(0), options.rect.top(), columnWidth(0), options.rect.height());
+    option.state.setFlag(QStyle::State_Selected, selectionModel() && selectionModel()->isSelected(index));
+    itemDelegateForIndex(index)->paint(painter, option, index);
+}
+
 int TNotesTree::ContentHeight() const
 {
     int height = 0;

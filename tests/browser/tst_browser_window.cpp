@@ -72,6 +72,7 @@ private slots:
     void editStartsNoteProgram();
     void linkClickTogglesRowAndKeepsSelection();
     void hoverMarksLinkUntilRowsGo();
+    void cardIsPaintedInNoteColour();
     void rangeDialog_data();
     void rangeDialog();
     void searchOnKeyRelease();
@@ -311,6 +312,27 @@ void TestBrowserWindow::hoverMarksLinkUntilRowsGo()
     QCOMPARE(m_form->Rows()->rowCount(), 0);
     QVERIFY(!tree->HotLinkNode().isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, link.center());
+}
+
+void TestBrowserWindow::cardIsPaintedInNoteColour()
+{
+    WriteNote(NotesFolder(), QStringLiteral("green"), QStringLiteral("text"), 0x0000FF00);
+    QVERIFY(OpenList());
+    TNotesTree *tree = m_form->VirtualStringTree1();
+    const QModelIndex row = tree->model()->index(0, 0);
+    const QRect cell = tree->visualRect(row);
+    const QPoint inCard(cell.right() - 5, cell.center().y());
+    const QPoint onFrame(cell.left(), cell.center().y());
+    QImage image = tree->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(inCard), QColor(Qt::green));
+    QCOMPARE(image.pixelColor(onFrame), tree->palette().color(QPalette::Base));
+
+    // Selected and current, the card keeps its colour; the frame round it shows the selection.
+    tree->setCurrentIndex(row);
+    image = tree->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(inCard), QColor(Qt::green));
+    const QColor frame = image.pixelColor(onFrame);
+    QVERIFY(frame == QColor(0x91, 0xC2, 0xEA) || frame == QColor(0xCC, 0xCC, 0xCC));
 }
 
 void TestBrowserWindow::rangeDialog_data()
