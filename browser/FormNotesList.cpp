@@ -204,8 +204,13 @@ void TFormNotesList::ButtonDeleteClick()
     if (!item)
         return;
     const QString fileName = item->FileName;
+    const QPointer<TFormNotesList> self(this);
     const QMessageBox::StandardButton answer = MessageBox::question(
         this, DeleteConfirmationText(*item), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+    // A box closed by the end of the program answers with its default button, Yes; that is no
+    // consent to delete anything.
+    if (!self || MessageBox::isProgramEnding())
+        return;
     if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
         return;
     // Failures are ignored: the row goes anyway.

@@ -79,6 +79,8 @@ private slots:
     void storedFilterOutsideEntriesShowsNothing();
     void closeWritesSettingsAndRangeSurvives();
     void menuCommands();
+    // Last: the end of the program cannot be taken back.
+    void endOfProgramDeletesNothing();
 
 private:
     TFormNotesList *OpenList();
@@ -459,6 +461,18 @@ void TestBrowserWindow::menuCommands()
     QVERIFY(m_opened.front().scheme().startsWith(QStringLiteral("http")));
     m_form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
     QTRY_VERIFY(m_form.isNull());
+}
+
+void TestBrowserWindow::endOfProgramDeletesNothing()
+{
+    const QString path = WriteNote(NotesFolder(), QStringLiteral("note"), QStringLiteral("keep me"));
+    QVERIFY(OpenList());
+    SelectOnly(0);
+    // Boxes then answer with their default button, which for this question is Yes.
+    MessageBox::setProgramEnding();
+    m_form->ButtonDeleteClick();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_form->Rows()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestBrowserWindow)
