@@ -1,12 +1,24 @@
 #include "browser/NoteFiles.h"
 
 #include "browser/NoteItem.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/IniDocument.h"
+#include "common/settings/IniValueFormat.h"
 #include "common/system/RegularFileRead.h"
 #include "common/text/TextFile.h"
 
 #include <QFileInfo>
-#include <QLocale>
+
+namespace {
+// A parameters file holds a handful of short keys.
+constexpr qint64 MaxParamsBytes = 64 * 1024;
+
+std::optional<QByteArray> ReadParams(pindra::RegularFileContent content)
+{
+    if (content.status != pindra::RegularFileContent::Status::Read)
+        return std::nullopt;
+    return std::move(content.bytes);
+}
+} // namespace
 
 std::optional<QByteArray> ReadNoteBytes(const QString &path)
 {
@@ -26,8 +38,24 @@ QString NoteParamsFileName(const QString &textFileName)
 
 pindra::ColorRef ReadNoteColor(const QString &textFileName)
 {
-    // Only an integer is read, so the C locale does (and is safe to use on any thread).
-    const pindra::IniFile params(NoteParamsFileName(textFileName), QLocale::c());
+    const std::optional<QByteArray> bytes =
+        ReadParams(pindra::ReadRegularFile(NoteParamsFileName(textFileName), MaxParamsBytes));
+    return bytes ? NoteColorFromParams(*bytes) : TNoteItem::DefaultColor;
+}
+
+pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName)
+{
+    const std::optional<QByteArray> bytes =
+        ReadParams(files.readSmall(NoteParamsFileName(textFileName), MaxParamsBytes));
+    return bytes ? NoteColorFromParams(*bytes) : TNoteItem::DefaultColor;
+}
+
+pindra::ColorRef NoteColorFromParams(const QByteArray &bytes)
+{
+    const std::optional<QString> stored = pindra::IniDocument::fromText(pindra::DecodeNoteText(bytes))
+                                              .value(QStringLiteral("Parameters"), QStringLiteral("Color"));
+    if (!stored)
+        return TNoteItem::DefaultColor;
     return static_cast<pindra::ColorRef>(
-        params.ReadInteger(QStringLiteral("Parameters"), QStringLiteral("Color"), TNoteItem::DefaultColor));
+        pindra::ParseIniInteger(pindra::UnquoteIniString(*stored)).value_or(int(TNoteItem::DefaultColor)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/settings/ColorRef.h"
+#include "common/system/FolderFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,12 @@ std::optional<QByteArray> ReadNoteBytes(const QString &path);
 // The parameters file that goes with a note text file: the same path with ".npm".
 QString NoteParamsFileName(const QString &textFileName);
 
-// The note's colour from its parameters file; the default yellow when it is missing or unreadable.
+// The note's colour from its parameters file (section "Parameters", key "Color"); the default
+// yellow when the file, the key or a number is missing.
 pindra::ColorRef ReadNoteColor(const QString &textFileName);
+// The same, for a note in the folder that files reads from, by its text file's name.
+pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName);
+// The colour in a parameters file's bytes.
+pindra::ColorRef NoteColorFromParams(const QByteArray &bytes);
 
 constexpr qint64 MaxNoteFileBytes = 16LL * 1024 * 1024;

@@ -31,29 +31,32 @@ QStringList ListNoteFiles(const QString &folder)
     return names;
 }
 
-// Dates first where the filter needs them, since looking at a file is cheaper than reading it;
-// with every date accepted only the notes that match are dated.
-std::optional<TNoteItem> ReadNote(const QString &path, const NoteScanRequest &request,
+// The date is taken before the text is read, and a note outside the filter is not read at all.
+std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const QString &name,
+                                  const NoteScanRequest &request,
                                   const std::optional<NoteTextMatcher> &matcher)
 {
     std::optional<double> date;
-    if (!request.filter.AcceptsAll()) {
-        date = NoteFileDate(path);
-        if (!date || !request.filter.Accepts(*date))
-            return std::nullopt;
-    }
-    const std::optional<QByteArray> bytes = ReadNoteBytes(path);
-    if (!bytes || (matcher && !matcher->MatchesFileBytes(*bytes)))
+    const auto inRange = [&](qint64 createdMSecs) {
+        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(createdMSecs, Qt::UTC));
+        return request.filter.Accepts(*date);
+    };
+    // With every date accepted, only the notes that are kept are dated.
+    const pindra::FolderFiles::DatedContent file = request.filter.AcceptsAll()
+                                                       ? files.readDated(name, MaxNoteFileBytes)
+                                                       : files.readDated(name, MaxNoteFileBytes, inRange);
+    if (file.content.status != pindra::RegularFileContent::Status::Read || !file.createdMSecs)
+        return std::nullopt;
+    const QByteArray &bytes = file.content.bytes;
+    if (matcher && !matcher->MatchesFileBytes(bytes))
         return std::nullopt;
     if (!date)
-        date = NoteFileDate(path);
-    if (!date)
-        return std::nullopt;
+        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(*file.createdMSecs, Qt::UTC));
     TNoteItem item;
-    item.FileName = path;
+    item.FileName = request.folder + name;
     item.DateTime = *date;
-    item.Color = ReadNoteColor(path);
-    item.Note = NoteLines(pindra::DecodeNoteText(*bytes));
+    item.Color = ReadNoteColor(files, name);
+    item.Note = NoteLines(pindra::DecodeNoteText(bytes));
     return item;
 }
 
@@ -62,6 +65,9 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const 
                                                 const std::atomic<bool> &cancelled)
 {
     std::vector<std::optional<TNoteItem>> found(static_cast<size_t>(names.size()));
+    const pindra::FolderFiles files(request.folder);
+    if (!files.isOpen())
+        return found;
     std::optional<NoteTextMatcher> matcher;
     if (request.searchText)
         matcher.emplace(*request.searchText);
@@ -73,7 +79,7 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const 
                 return;
             const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, names.size());
             for (qsizetype i = first; i < last; ++i)
-                found[static_cast<size_t>(i)] = ReadNote(request.folder + names.at(i), request, matcher);
+                found[static_cast<size_t>(i)] = ReadNote(files, names.at(i), request, matcher);
         }
     };
     const int readers = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);

@@ -62,6 +62,7 @@ private slots:
     void search();
     void scanReadsNotesAndSkipsWhatItCannotRead();
     void scanSearchesTextOnly();
+    void oddParametersFilesGiveDefaultColour();
     void dateTextLeavesOutMidnight();
     void fitText_data();
     void fitText();
@@ -238,6 +239,30 @@ void TestBrowserRules::scanSearchesTextOnly()
     QCOMPARE(notes.size(), size_t(1));
     QVERIFY(notes.front().FileName.endsWith(QStringLiteral("/match.txt")));
     QCOMPARE(notes.front().Note, (QStringList{"line", "xABCx"}));
+}
+
+void TestBrowserRules::oddParametersFilesGiveDefaultColour()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteNote(folder, QStringLiteral("folder"), QStringLiteral("a"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.npm")));
+    WriteNote(folder, QStringLiteral("pipe"), QStringLiteral("b"));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.npm")).constData(), 0600) == 0);
+    WriteNote(folder, QStringLiteral("endless"), QStringLiteral("c"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("endless.npm")));
+    WriteNote(folder, QStringLiteral("hex"), QStringLiteral("d"));
+    QFile hex(folder + QStringLiteral("hex.npm"));
+    QVERIFY(hex.open(QIODevice::WriteOnly));
+    hex.write("\xEF\xBB\xBF[parameters]\r\n  color = 0xFF \r\n");
+    hex.close();
+
+    const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
+    QCOMPARE(notes.size(), size_t(4));
+    for (const TNoteItem &note : notes) {
+        const bool isHex = note.FileName.endsWith(QStringLiteral("/hex.txt"));
+        QCOMPARE(note.Color, isHex ? quint32(0xFF) : TNoteItem::DefaultColor);
+    }
 }
 
 void TestBrowserRules::dateTextLeavesOutMidnight()
