@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QDateTime>
-#include <QString>
-#include <optional>
 
 // A note's date is its text file's creation time (its modification time where the file system
-// keeps none), in local time and cut to the 2-second steps of the old DOS file dates.
+// keeps none; FolderFiles reads either), in local time and cut to the 2-second steps of the old
+// DOS file dates.
 
 // The day count of a file time in 2-second steps; times outside the DOS range (before 1980,
 // after 2107) keep their real date and are cut the same way.
 double NoteDateFromFileTime(const QDateTime &fileTime);
-
-// The note date of the file at path; nullopt when the file cannot be looked at.
-std::optional<double> NoteFileDate(const QString &path);

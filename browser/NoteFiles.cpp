@@ -36,13 +36,6 @@ QString NoteParamsFileName(const QString &textFileName)
     return stem + QStringLiteral(".npm");
 }
 
-pindra::ColorRef ReadNoteColor(const QString &textFileName)
-{
-    const std::optional<QByteArray> bytes =
-        ReadParams(pindra::ReadRegularFile(NoteParamsFileName(textFileName), MaxParamsBytes));
-    return bytes ? NoteColorFromParams(*bytes) : TNoteItem::DefaultColor;
-}
-
 pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName)
 {
     const std::optional<QByteArray> bytes =

@@ -16,10 +16,9 @@ std::optional<QByteArray> ReadNoteBytes(const QString &path);
 // The parameters file that goes with a note text file: the same path with ".npm".
 QString NoteParamsFileName(const QString &textFileName);
 
-// The note's colour from its parameters file (section "Parameters", key "Color"); the default
-// yellow when the file, the key or a number is missing.
-pindra::ColorRef ReadNoteColor(const QString &textFileName);
-// The same, for a note in the folder that files reads from, by its text file's name.
+// The colour of a note in the folder that files reads from, by its text file's name, from its
+// parameters file (section "Parameters", key "Color"); the default yellow when the file, the key
+// or a number is missing.
 pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName);
 // The colour in a parameters file's bytes.
 pindra::ColorRef NoteColorFromParams(const QByteArray &bytes);

@@ -127,15 +127,14 @@ void TestBrowserRules::noteDateIsCutToEvenSeconds()
 void TestBrowserRules::noteDateOfFile()
 {
     QTemporaryDir dir;
-    const QString path = WriteNote(dir.path() + QLatin1Char('/'), QStringLiteral("a"), QStringLiteral("x"));
+    WriteNote(dir.path() + QLatin1Char('/'), QStringLiteral("a"), QStringLiteral("x"));
     const QDateTime now = QDateTime::currentDateTime();
-    const std::optional<double> date = NoteFileDate(path);
-    QVERIFY(date);
-    const QDateTime noteDate = DaysToDateTime(*date);
+    const std::vector<TNoteItem> notes = Scan(dir.path() + QLatin1Char('/'), ShowAll);
+    QCOMPARE(notes.size(), size_t(1));
+    const QDateTime noteDate = DaysToDateTime(notes.front().DateTime);
     QVERIFY(qAbs(noteDate.secsTo(now)) <= 3);
     QCOMPARE(noteDate.time().second() % 2, 0);
     QCOMPARE(noteDate.time().msec(), 0);
-    QVERIFY(!NoteFileDate(dir.path() + QStringLiteral("/missing.txt")));
 }
 
 void TestBrowserRules::sortIsNewestFirstAndStable()
