@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,7 @@ private slots:
     void linkClickTogglesRowAndKeepsSelection();
     void hoverMarksLinkUntilRowsGo();
     void cardIsPaintedInNoteColour();
+    void emptySpaceBelowLastRow();
     void rangeDialog_data();
     void rangeDialog();
     void searchOnKeyRelease();
@@ -335,6 +337,24 @@ void TestBrowserWindow::cardIsPaintedInNoteColour()
     QCOMPARE(image.pixelColor(inCard), QColor(Qt::green));
     const QColor frame = image.pixelColor(onFrame);
     QVERIFY(frame == QColor(0x91, 0xC2, 0xEA) || frame == QColor(0xCC, 0xCC, 0xCC));
+}
+
+void TestBrowserWindow::emptySpaceBelowLastRow()
+{
+    for (int i = 0; i < 12; ++i)
+        WriteNote(NotesFolder(), QStringLiteral("note %1").arg(i), QStringLiteral("1\n2\n3\n4"));
+    QVERIFY(OpenList());
+    TNotesTree *tree = m_form->VirtualStringTree1();
+    QVERIFY(tree->verticalScrollBar()->maximum() > 0);
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    const QRect last = tree->visualRect(tree->model()->index(11, 0));
+    QCOMPARE(tree->viewport()->height() - (last.bottom() + 1), TNotesTree::BottomSpace);
+
+    // Expanding a row keeps the space.
+    m_form->Rows()->ToggleShowAll(11);
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QCOMPARE(tree->viewport()->height() - (tree->visualRect(tree->model()->index(11, 0)).bottom() + 1),
+             TNotesTree::BottomSpace);
 }
 
 void TestBrowserWindow::rangeDialog_data()
