@@ -16,6 +16,17 @@ struct NoteScanner::Receiver
     NoteScanner *scanner = nullptr;
 };
 
+namespace {
+// Scans have threads of their own, so that other work on Qt's shared pool never holds one up. Two,
+// so that a new scan need not wait for a cancelled one to wind down.
+QThreadPool &ScanPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    return pool;
+}
+} // namespace
+
 NoteScanner::NoteScanner(RowsReady rowsReady, QObject *parent)
     : QObject(parent), m_rowsReady(std::move(rowsReady)), m_receiver(std::make_shared<Receiver>())
 {
@@ -36,7 +47,7 @@ void NoteScanner::Start(const NoteScanRequest &request)
     m_running = job;
     const quint64 generation = ++m_generation;
     std::shared_ptr<Receiver> receiver = m_receiver;
-    QThreadPool::globalInstance()->start([job, receiver, generation, request] {
+    ScanPool().start([job, receiver, generation, request] {
         if (job->cancelled)
             return;
         std::vector<TNoteItem> rows = ScanNotes(request, job->cancelled);
