@@ -1,6 +1,268 @@
 #include "browser/FormNotesList.h"
 
-TFormNotesList::TFormNotesList(QWidget *parent) : QWidget(parent)
+#include "browser/DateFilter.h"
+#include "browser/FormDateRangePicker.h"
+#include "browser/NoteFiles.h"
+#include "browser/NoteScanner.h"
+#include "browser/NoteSearch.h"
+#include "browser/NotesListModel.h"
+#include "browser/NotesTree.h"
+#include "common/gui/MessageBox.h"
+#include "common/gui/UrlOpener.h"
+#include "common/paths/Paths.h"
+#include "common/settings/DayCount.h"
+#include "common/system/Clock.h"
+#include "common/system/ProcessLauncher.h"
+#include "common/text/TextFile.h"
+#include "tray/AboutInfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+
+using namespace pindra;
+
+namespace {
+constexpr QSize MinimumSize(813, 500);
+constexpr int DesignWidth = 813;
+constexpr int CreationTop = 64;
+constexpr double ScreenHeightShare = 0.8;
+
+const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete this note?");
+
+// The box's text: the question, an empty line, then every line of the note.
+QString DeleteConfirmationText(const TNoteItem &item)
+{
+    QString text = DeleteQuestion + QStringLiteral("\n\n");
+    for (const QString &line : item.Note)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+} // namespace
+
+TFormNotesList::TFormNotesList(QWidget *parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Pindra"));
+    CreateControls();
+    CreateMainMenu();
+    m_client->installEventFilter(this);
+    m_scanner = new NoteScanner([this](std::vector<TNoteItem> rows) { ShowRows(std::move(rows)); }, this);
+    FormCreate();
+}
+
+TFormNotesList::~TFormNotesList() = default;
+
+void TFormNotesList::FormCreate()
+{
+    setWindowIcon(QApplication::windowIcon());
+    setMinimumSize(MinimumSize);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const int height = static_cast<int>(std::lround(screenRect.height() * ScreenHeightShare));
+    resize(DesignWidth, std::max(height, MinimumSize.height()));
+    move(screenRect.left() + (screenRect.width() - DesignWidth) / 2, CreationTop);
+    const double now = DateTimeToDays(Clock::currentDateTime());
+    m_showNotesDateRangeFrom = now;
+    m_showNotesDateRangeTo = now;
+}
+
+void TFormNotesList::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Showing an open list again only brings it to the front.
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TFormNotesList::FormShow()
+{
+    LoadSettings();
+    PopulateList();
+    CenterInWorkArea();
+}
+
+void TFormNotesList::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormNotesList::FormClose()
+{
+    m_scanner->Cancel();
+    SaveSettings();
+    m_rows->Clear();
+}
+
+bool TFormNotesList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editSearch && event->type() == QEvent::KeyRelease)
+        EditSearchKeyUp();
+    else if (watched == m_client && event->type() == QEvent::Resize)
+        LayOutControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormNotesList::PopulateList()
+{
+    StartScan(std::nullopt);
+}
+
+void TFormNotesList::SearchNotes(const QString &searchText)
+{
+    StartScan(searchText);
+}
+
+void TFormNotesList::StartScan(const std::optional<QString> &searchText)
+{
+    const DateFilter filter(m_comboBoxByDate->currentIndex(), Clock::currentDateTime(),
+                            m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
+    m_scanner->Start(NoteScanRequest{GetNotesFolder(), filter, searchText});
+}
+
+void TFormNotesList::ShowRows(std::vector<TNoteItem> rows)
+{
+    m_rows->SetRows(std::move(rows));
+    emit RowsRebuilt();
+}
+
+bool TFormNotesList::IsScanning() const
+{
+    return m_scanner->IsScanning();
+}
+
+bool TFormNotesList::NoteIsInDateRange(double dateTime) const
+{
+    return DateFilter(m_comboBoxByDate->currentIndex(), Clock::currentDateTime(), m_showNotesDateRangeFrom,
+                      m_showNotesDateRangeTo)
+        .Accepts(dateTime);
+}
+
+void TFormNotesList::EditSearchKeyUp()
+{
+    const QString text = m_editSearch->text();
+    if (text.size() > NoteTextMatcher::MinimumLength)
+        SearchNotes(text);
+}
+
+void TFormNotesList::Button2Click()
+{
+    PopulateList();
+}
+
+void TFormNotesList::ComboBoxByDateChange()
+{
+    if (m_comboBoxByDate->currentIndex() == SpecifyDateRange) {
+        const QPointer<TFormNotesList> self(this);
+        const bool confirmed = PickDateRange();
+        if (!self)
+            return;
+        if (!confirmed) {
+            m_comboBoxByDate->setCurrentIndex(ComboBoxByDatePreviousItemIndex);
+            return;
+        }
+    }
+    ComboBoxByDatePreviousItemIndex = m_comboBoxByDate->currentIndex();
+    PopulateList();
+}
+
+// Shows the range dialog with the list's range; on OK the range takes the calendars' dates.
+bool TFormNotesList::PickDateRange()
+{
+    if (!FormDateRangePicker)
+        FormDateRangePicker = new TFormDateRangePicker(this);
+    const QPointer<TFormDateRangePicker> dialog(FormDateRangePicker);
+    dialog->SetRange(m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
+    const bool confirmed = dialog->exec() == QDialog::Accepted;
+    if (dialog && confirmed) {
+        m_showNotesDateRangeFrom = dialog->RangeFrom();
+        m_showNotesDateRangeTo = dialog->RangeTo();
+    }
+    delete dialog.data();
+    FormDateRangePicker = nullptr;
+    return confirmed;
+}
+
+const TNoteItem *TFormNotesList::FirstSelectedItem() const
+{
+    return m_rows->ItemAt(m_tree->GetFirstSelected());
+}
+
+void TFormNotesList::ButtonDeleteClick()
+{
+    const TNoteItem *item = FirstSelectedItem();
+    if (!item)
+        return;
+    const QString fileName = item->FileName;
+    const QPointer<TFormNotesList> self(this);
+    const QMessageBox::StandardButton answer = MessageBox::question(
+        this, DeleteConfirmationText(*item), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+    // A box closed by the end of the program answers with its default button, Yes; that is no
+    // consent to delete anything.
+    if (!self || MessageBox::isProgramEnding())
+        return;
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+        return;
+    // Failures are ignored: the row goes anyway.
+    QFile::remove(fileName);
+    QFile::remove(NoteParamsFileName(fileName));
+    // A scan may have rebuilt the rows while the box was open.
+    m_rows->RemoveRow(m_rows->RowOf(fileName));
+}
+
+void TFormNotesList::ButtonCopyClick()
+{
+    const TNoteItem *item = FirstSelectedItem();
+    if (!item)
+        return;
+    // The file as it is now, not the row's text from the last scan.
+    QString error;
+    const std::optional<QString> text = LoadTextFile(item->FileName, &error);
+    if (!text) {
+        MessageBox::warning(this, error);
+        return;
+    }
+    QString crlf = *text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QGuiApplication::clipboard()->setText(crlf);
+}
+
+void TFormNotesList::ButtonEditClick()
+{
+    const TNoteItem *item = FirstSelectedItem();
+    if (!item)
+        return;
+    // The note program loads the file and writes back to it; the list does not wait.
+    StartProgramDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"),
+                         {item->FileName});
+}
+
+void TFormNotesList::ButtonCloseClick()
+{
+    close();
+}
+
+void TFormNotesList::Settings1Click()
+{
+    emit SettingsRequested();
+}
+
+void TFormNotesList::Exit1Click()
+{
+    close();
+}
+
+void TFormNotesList::PindraHomepage1Click()
+{
+    OpenUrl(QUrl(AboutInfo::Homepage));
 }

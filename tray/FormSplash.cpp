@@ -320,8 +320,10 @@ void TFormSplash::MenuNewNoteClick()
 
 void TFormSplash::NotesList1Click()
 {
-    if (!m_formNotesList)
+    if (!m_formNotesList) {
         m_formNotesList = new TFormNotesList();
+        connect(m_formNotesList, &TFormNotesList::SettingsRequested, this, &TFormSplash::MenuSettings2Click);
+    }
     m_formNotesList->show();
     BringWindowToFront(m_formNotesList);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/settings/ColorRef.h"
+#include "common/system/FolderFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Reading the two files of a note for the notes list.
+
+// A note file's bytes; nullopt when it is not a readable regular file of at most MaxNoteFileBytes
+// (pipes and devices are refused unread).
+std::optional<QByteArray> ReadNoteBytes(const QString &path);
+
+// The parameters file that goes with a note text file: the same path with ".npm".
+QString NoteParamsFileName(const QString &textFileName);
+
+// The colour of a note in the folder that files reads from, by its text file's name, from its
+// parameters file (section "Parameters", key "Color"); the default yellow when the file, the key
+// or a number is missing.
+pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName);
+// The colour in a parameters file's bytes.
+pindra::ColorRef NoteColorFromParams(const QByteArray &bytes);
+
+constexpr qint64 MaxNoteFileBytes = 16LL * 1024 * 1024;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "browser/NoteItem.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPaintDevice;
+
+// Sizes and places within one row of the notes list. TH is the height of the date line's font
+// and LH the pitch of the text lines, both measured with a probe of tall letters in whatever font
+// fontconfig gives for the design's Tahoma.
+class NoteRowMetrics
+{
+public:
+    explicit NoteRowMetrics(QPaintDevice *device = nullptr);
+
+    static QFont DateFont();
+    static QFont TextFont();
+    static const QString ShowAllLink;
+    static const QString HideLink;
+    static constexpr int TextLeft = 16;
+    static constexpr int DateLeft = 4;
+    static constexpr int DateTop = 2;
+    static constexpr int FoldedLines = 4;
+
+    int TH() const { return m_th; }
+    int LH() const { return m_lh; }
+
+    int RowHeight(const TNoteItem &item) const;
+
+    // Top of text line i within the row: the first four sit 4 pixels lower than the rest.
+    int LineTop(int line) const;
+    // "[show all]", "[hide]" or empty.
+    static QString LinkText(const TNoteItem &item);
+    // Where the link of the row is when the row's cell is cellRect; empty when it has none.
+    QRect LinkRect(const TNoteItem &item, const QRect &cellRect) const;
+
+private:
+    QPaintDevice *m_device;
+    int m_th = 0;
+    int m_lh = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "browser/DateFilter.h"
+#include "browser/NoteItem.h"
+
+#include <QString>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+// What one rebuild of the notes list looks for.
+struct NoteScanRequest
+{
+    QString folder; // ends with "/"
+    DateFilter filter;
+    std::optional<QString> searchText; // none: list by date alone
+};
+
+// Reads the notes folder: every "*.txt" entry that is not a folder, dated, filtered and (with a
+// search text) matched, newest first; notes of equal date keep the order of the listing. Files
+// that cannot be read are left out. Stops early, with what it has, once cancelled is set.
+std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atomic<bool> &cancelled);
+
+// The list's compare rule: +1 when b is later than a, -1 when earlier, 0 when equal.
+int CompareNotes(const TNoteItem &a, const TNoteItem &b);
+
+// Sorts ascending by CompareNotes, keeping the order of equal rows.
+void SortNotes(std::vector<TNoteItem> &notes);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Whether a note's text holds the search text, ignoring case. The note's lines count as joined
+// with CR LF, so a search text spans two lines only with the break typed as CR LF.
+class NoteTextMatcher
+{
+public:
+    explicit NoteTextMatcher(const QString &searchText);
+
+    // text: the note's decoded text with every line break as "\n".
+    bool Matches(const QString &text) const;
+    // The same for a note file's bytes. Files as the note program writes them (UTF-16 LE with a
+    // byte-order mark) are searched where they lie, without decoding or copying.
+    bool MatchesFileBytes(const QByteArray &bytes) const;
+
+    // The search box runs a search only for texts longer than this.
+    static constexpr int MinimumLength = 2;
+
+private:
+    QString m_searchText;
+    bool m_spansLines = false;
+};
+
+// The lines of a decoded note text: a final line break gives no empty last line.
+QStringList NoteLines(const QString &text);
+
+// The lines joined with CR LF, as the search sees them.
+QString JoinedNoteText(const QStringList &lines);

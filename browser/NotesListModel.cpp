@@ -1,0 +1,58 @@
+#include "browser/NotesListModel.h"
+
+int NotesListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant NotesListModel::data(const QModelIndex &, int) const
+{
+    return {};
+}
+
+const TNoteItem *NotesListModel::ItemAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount())
+        return nullptr;
+    return &m_rows[static_cast<size_t>(index.row())];
+}
+
+int NotesListModel::RowOf(const QString &fileName) const
+{
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].FileName == fileName)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void NotesListModel::SetRows(std::vector<TNoteItem> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void NotesListModel::Clear()
+{
+    SetRows({});
+}
+
+void NotesListModel::RemoveRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void NotesListModel::ToggleShowAll(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    TNoteItem &item = m_rows[static_cast<size_t>(row)];
+    item.ShowAllNote = !item.ShowAllNote;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}

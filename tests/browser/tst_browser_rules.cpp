@@ -1,0 +1,341 @@
+// The notes list's rules that need no window: date filter, note dates, sorting, search, the scan
+// of the notes folder, cutting lines to the row and the row heights.
+#include "browser/DateFilter.h"
+#include "browser/FitText.h"
+#include "browser/NoteDate.h"
+#include "browser/NoteDateText.h"
+#include "browser/NoteRowMetrics.h"
+#include "browser/NoteScan.h"
+#include "browser/NoteSearch.h"
+#include "common/settings/DayCount.h"
+#include "tests/browser/NoteFolderFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace pindra;
+
+namespace {
+double Days(const QDateTime &dt)
+{
+    return DateTimeToDays(dt);
+}
+
+QDateTime At(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
+
+TNoteItem Item(const QString &name, double date, int lines = 1)
+{
+    TNoteItem item;
+    item.FileName = name;
+    item.DateTime = date;
+    for (int i = 0; i < lines; ++i)
+        item.Note.append(QStringLiteral("line %1").arg(i));
+    return item;
+}
+
+std::vector<TNoteItem> Scan(const QString &folder, int entry, std::optional<QString> search = std::nullopt)
+{
+    const std::atomic<bool> cancelled{false};
+    return ScanNotes(NoteScanRequest{folder, DateFilter(entry, QDateTime::currentDateTime(), 0, 0), search},
+                     cancelled);
+}
+} // namespace
+
+class TestBrowserRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dateFilter_data();
+    void dateFilter();
+    void noteDateIsCutToEvenSeconds();
+    void noteDateOfFile();
+    void sortIsNewestFirstAndStable();
+    void search_data();
+    void search();
+    void scanReadsNotesAndSkipsWhatItCannotRead();
+    void scanSearchesTextOnly();
+    void oddParametersFilesGiveDefaultColour();
+    void dateTextLeavesOutMidnight();
+    void fitText_data();
+    void fitText();
+    void rowHeights_data();
+    void rowHeights();
+};
+
+void TestBrowserRules::dateFilter_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("note");
+    QTest::addColumn<bool>("accepted");
+
+    const QDateTime now = At(2025, 6, 18, 12, 30);
+    QTest::newRow("this week: today") << int(ThisWeek) << now << At(2025, 6, 18, 23, 59, 58) << true;
+    QTest::newRow("this week: 7 days back at 00:00:00") << int(ThisWeek) << now << At(2025, 6, 11) << true;
+    QTest::newRow("this week: 8 days back at 23:59:59")
+        << int(ThisWeek) << now << At(2025, 6, 10, 23, 59, 59) << false;
+    QTest::newRow("previous week: 7 days back") << int(PreviousWeek) << now << At(2025, 6, 11, 18) << true;
+    QTest::newRow("previous week: 14 days back") << int(PreviousWeek) << now << At(2025, 6, 4) << true;
+    QTest::newRow("previous week: today") << int(PreviousWeek) << now << now << false;
+    QTest::newRow("this month on 31 March: 28 February")
+        << int(ThisMonth) << At(2025, 3, 31, 9) << At(2025, 2, 28, 0, 0, 2) << true;
+    QTest::newRow("this month on 31 March: 27 February")
+        << int(ThisMonth) << At(2025, 3, 31, 9) << At(2025, 2, 27, 23, 59, 58) << false;
+    QTest::newRow("leap year: 29 February")
+        << int(ThisMonth) << At(2024, 3, 31, 9) << At(2024, 2, 29) << true;
+    QTest::newRow("leap year: 28 February")
+        << int(ThisMonth) << At(2024, 3, 31, 9) << At(2024, 2, 28, 23) << false;
+    QTest::newRow("previous month") << int(PreviousMonth) << At(2025, 3, 31) << At(2025, 1, 31) << true;
+    QTest::newRow("this year") << int(ThisYear) << now << At(2024, 6, 18) << true;
+    QTest::newRow("previous year") << int(PreviousYear) << now << At(2024, 6, 17) << true;
+    QTest::newRow("previous year: too old") << int(PreviousYear) << now << At(2023, 6, 17) << false;
+    QTest::newRow("show all") << int(ShowAll) << now << At(1970, 1, 1) << true;
+    QTest::newRow("no entry") << -1 << now << now << false;
+    QTest::newRow("outside the entries") << 9 << now << now << false;
+}
+
+void TestBrowserRules::dateFilter()
+{
+    QFETCH(int, entry);
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, note);
+    QFETCH(bool, accepted);
+    QCOMPARE(DateFilter(entry, now, 0, 0).Accepts(Days(note)), accepted);
+}
+
+void TestBrowserRules::noteDateIsCutToEvenSeconds()
+{
+    QCOMPARE(NoteDateFromFileTime(QDateTime(QDate(2025, 6, 1), QTime(10, 20, 33, 900))),
+             Days(At(2025, 6, 1, 10, 20, 32)));
+    QCOMPARE(NoteDateFromFileTime(At(2025, 6, 1, 10, 20, 32)), Days(At(2025, 6, 1, 10, 20, 32)));
+    // Outside the old DOS range the date stays what it is.
+    QCOMPARE(NoteDateFromFileTime(At(1975, 5, 5, 5, 5, 5)), Days(At(1975, 5, 5, 5, 5, 4)));
+    QCOMPARE(NoteDateFromFileTime(At(2150, 1, 2, 3, 4, 5)), Days(At(2150, 1, 2, 3, 4, 4)));
+    // A UTC file time is shown in local time.
+    const QDateTime utc(QDate(2025, 6, 1), QTime(8, 0), Qt::UTC);
+    QCOMPARE(NoteDateFromFileTime(utc), Days(utc.toLocalTime()));
+}
+
+void TestBrowserRules::noteDateOfFile()
+{
+    QTemporaryDir dir;
+    WriteNote(dir.path() + QLatin1Char('/'), QStringLiteral("a"), QStringLiteral("x"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::vector<TNoteItem> notes = Scan(dir.path() + QLatin1Char('/'), ShowAll);
+    QCOMPARE(notes.size(), size_t(1));
+    const QDateTime noteDate = DaysToDateTime(notes.front().DateTime);
+    QVERIFY(qAbs(noteDate.secsTo(now)) <= 3);
+    QCOMPARE(noteDate.time().second() % 2, 0);
+    QCOMPARE(noteDate.time().msec(), 0);
+}
+
+void TestBrowserRules::sortIsNewestFirstAndStable()
+{
+    std::vector<TNoteItem> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(Item(QString::number(i), i % 3 == 0 ? 2.0 : 1.0));
+    items.push_back(Item(QStringLiteral("newest"), 3.0));
+    SortNotes(items);
+    QCOMPARE(items.front().FileName, QStringLiteral("newest"));
+    for (size_t i = 1; i < items.size(); ++i) {
+        QVERIFY(items[i - 1].DateTime >= items[i].DateTime);
+        if (items[i - 1].DateTime == items[i].DateTime)
+            QVERIFY2(items[i - 1].FileName.toInt() < items[i].FileName.toInt(), "equal dates changed order");
+    }
+    QCOMPARE(CompareNotes(Item({}, 1.0), Item({}, 2.0)), 1);
+    QCOMPARE(CompareNotes(Item({}, 2.0), Item({}, 1.0)), -1);
+    QCOMPARE(CompareNotes(Item({}, 2.0), Item({}, 2.0)), 0);
+}
+
+void TestBrowserRules::search_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("noteText");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("case ignored on any line") << "abc"
+                                              << "first\nxABCx\n"
+                                              << true;
+    QTest::newRow("not there") << "abd"
+                               << "first\nxABCx\n"
+                               << false;
+    QTest::newRow("beyond ASCII") << QStringLiteral("\u00C4RGER") << QStringLiteral("so ein \u00E4rger")
+                                  << true;
+    QTest::newRow("spaces count") << "a b"
+                                  << "ab" << false;
+    QTest::newRow("across lines with CR LF") << "end\r\nstart"
+                                             << "the end\nstart again" << true;
+    QTest::newRow("across lines with LF alone") << "end\nstart"
+                                                << "the end\nstart again" << false;
+    QTest::newRow("no break after the last line") << "end\r\n"
+                                                  << "the end\n"
+                                                  << false;
+}
+
+void TestBrowserRules::search()
+{
+    QFETCH(QString, searchText);
+    QFETCH(QString, noteText);
+    QFETCH(bool, found);
+    const NoteTextMatcher matcher(searchText);
+    QCOMPARE(matcher.Matches(noteText), found);
+    // The file as the note program writes it, and one in UTF-8 as another editor might leave it.
+    QCOMPARE(matcher.MatchesFileBytes(EncodeNoteText(noteText)), found);
+    QCOMPARE(matcher.MatchesFileBytes(noteText.toUtf8()), found);
+}
+
+void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteNote(folder, QStringLiteral("green"), QStringLiteral("one\ntwo\n"), 0x00FF00);
+    WriteNote(folder, QStringLiteral("plain"), QStringLiteral("no parameters"));
+    WriteNote(folder, QStringLiteral(".hidden"), QStringLiteral("hidden too"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.txt")));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.txt")).constData(), 0600) == 0);
+    QFile big(folder + QStringLiteral("big.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(17LL * 1024 * 1024));
+    big.close();
+    QFile other(folder + QStringLiteral("other.npm"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
+    QVERIFY2(timer.elapsed() < 5000, "the scan waited on the pipe");
+    QStringList names;
+    for (const TNoteItem &note : notes)
+        names.append(QFileInfo(note.FileName).fileName());
+    names.sort();
+    QCOMPARE(names, (QStringList{".hidden.txt", "green.txt", "plain.txt"}));
+    for (const TNoteItem &note : notes) {
+        QVERIFY(!note.ShowAllNote);
+        if (note.FileName.endsWith(QStringLiteral("/green.txt"))) {
+            QCOMPARE(note.Color, quint32(0x00FF00));
+            QCOMPARE(note.Note, (QStringList{"one", "two"}));
+        } else {
+            QCOMPARE(note.Color, TNoteItem::DefaultColor);
+        }
+    }
+    QVERIFY(Scan(folder, -1).empty());
+}
+
+void TestBrowserRules::scanSearchesTextOnly()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteNote(folder, QStringLiteral("abc name"), QStringLiteral("nothing here"));
+    WriteNote(folder, QStringLiteral("match"), QStringLiteral("line\nxABCx"));
+    const std::vector<TNoteItem> notes = Scan(folder, ShowAll, QStringLiteral("abc"));
+    QCOMPARE(notes.size(), size_t(1));
+    QVERIFY(notes.front().FileName.endsWith(QStringLiteral("/match.txt")));
+    QCOMPARE(notes.front().Note, (QStringList{"line", "xABCx"}));
+}
+
+void TestBrowserRules::oddParametersFilesGiveDefaultColour()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteNote(folder, QStringLiteral("folder"), QStringLiteral("a"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.npm")));
+    WriteNote(folder, QStringLiteral("pipe"), QStringLiteral("b"));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.npm")).constData(), 0600) == 0);
+    WriteNote(folder, QStringLiteral("endless"), QStringLiteral("c"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("endless.npm")));
+    WriteNote(folder, QStringLiteral("hex"), QStringLiteral("d"));
+    QFile hex(folder + QStringLiteral("hex.npm"));
+    QVERIFY(hex.open(QIODevice::WriteOnly));
+    hex.write("\xEF\xBB\xBF[parameters]\r\n  color = 0xFF \r\n");
+    hex.close();
+
+    const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
+    QCOMPARE(notes.size(), size_t(4));
+    for (const TNoteItem &note : notes) {
+        const bool isHex = note.FileName.endsWith(QStringLiteral("/hex.txt"));
+        QCOMPARE(note.Color, isHex ? quint32(0xFF) : TNoteItem::DefaultColor);
+    }
+}
+
+void TestBrowserRules::dateTextLeavesOutMidnight()
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QString date = locale.toString(QDate(2025, 6, 1), QLocale::ShortFormat);
+    QCOMPARE(NoteDateText(Days(At(2025, 6, 1)), locale), date);
+    const QString withTime = NoteDateText(Days(At(2025, 6, 1, 14, 5, 6)), locale);
+    QVERIFY2(withTime.startsWith(date + QLatin1Char(' ')) && withTime.contains(QStringLiteral("2:05:06")),
+             qPrintable(withTime));
+    QVERIFY(!LongTimeFormatWithoutZone(locale).contains(QLatin1Char('t')));
+}
+
+void TestBrowserRules::fitText_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("cellWidth");
+
+    QTest::newRow("short line") << "short" << 400;
+    QTest::newRow("long line") << QString(300, QLatin1Char('w')) << 400;
+    QTest::newRow("narrow cell") << "some words here" << 30;
+    QTest::newRow("huge line") << QString(200000, QLatin1Char('m')) << 600;
+    QTest::newRow("empty") << "" << 400;
+}
+
+void TestBrowserRules::fitText()
+{
+    QFETCH(QString, line);
+    QFETCH(int, cellWidth);
+    const QFontMetrics metrics(NoteRowMetrics::TextFont());
+    const QString fitted = FitText(metrics, line, cellWidth);
+    const auto fits = [&](const QString &text) {
+        return metrics.horizontalAdvance(text) + 2 <= cellWidth - 18;
+    };
+    if (fits(line)) {
+        QCOMPARE(fitted, line);
+        return;
+    }
+    QVERIFY(fitted.endsWith(QStringLiteral("...")));
+    const QString kept = fitted.chopped(3);
+    QVERIFY(line.startsWith(kept));
+    if (!kept.isEmpty()) {
+        QVERIFY2(fits(fitted), qPrintable(fitted));
+        // One more character would not fit.
+        QVERIFY(!fits(line.left(kept.size() + 1) + QStringLiteral("...")));
+    }
+}
+
+void TestBrowserRules::rowHeights_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<int>("pitches"); // height = LH x pitches + TH + 10
+
+    QTest::newRow("no lines") << 0 << false << 0;
+    QTest::newRow("four lines") << 4 << false << 4;
+    QTest::newRow("five lines folded") << 5 << false << 5;
+    QTest::newRow("five lines expanded") << 5 << true << 6;
+    QTest::newRow("twenty lines folded") << 20 << false << 5;
+    QTest::newRow("twenty lines expanded") << 20 << true << 21;
+}
+
+void TestBrowserRules::rowHeights()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, showAll);
+    QFETCH(int, pitches);
+    const NoteRowMetrics metrics;
+    QVERIFY(metrics.TH() > metrics.LH() - 1 && metrics.LH() > 1);
+    TNoteItem item = Item({}, 0, lines);
+    item.ShowAllNote = showAll;
+    QCOMPARE(metrics.RowHeight(item), metrics.LH() * pitches + metrics.TH() + 10);
+    QCOMPARE(NoteRowMetrics::LinkText(item).isEmpty(), lines <= 4);
+}
+
+QTEST_MAIN(TestBrowserRules)
+#include "tst_browser_rules.moc"

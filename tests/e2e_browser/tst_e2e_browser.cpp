@@ -1,0 +1,150 @@
+// The notes list in the real tray host on a private X display, over notes written by real note
+// processes: a middle click on the icon opens it, its rows are newest first (a double click on a
+// row starts a note program on that row's file), and closing it writes its settings.
+#include "common/settings/IniFile.h"
+#include "tests/e2e/E2eSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace pindra;
+
+using WindowId = E2eSession::WindowId;
+using WindowQuery = E2eSession::WindowQuery;
+
+namespace {
+
+const QString HostCaption = QStringLiteral("^Pindra Tray Application$");
+const QString ListCaption = QStringLiteral("^Pindra$");
+const QString NoteCaption = QStringLiteral("^FormNote$");
+
+// Rows of four lines are as tall as the list's fonts make them: about 85 pixels with the usual
+// fallback for Tahoma. Below the menu bar (at most about 30 pixels) the list starts 47 pixels down.
+constexpr int FirstRowFromTop = 47 + 30 + 25;
+constexpr int RowPitch = 85;
+// The Close button keeps its place at the bottom right.
+constexpr QPoint CloseFromBottomRight(80 - 36, 31 - 11);
+
+QStringList NoteFiles(const E2eSession &session)
+{
+    return QDir(session.notesPath()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+}
+
+QByteArray CommandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestE2eBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void middleClickListsNotesNewestFirstAndCloseSaves();
+
+private:
+    // Starts a note, types its text and ends it once the text is on disk; answers the file name.
+    QString WriteNoteWithPindra(E2eSession &session, const QString &text);
+    // Double-clicks at point and answers the file the note program started by it was given.
+    QString EditedFile(E2eSession &session, const QPoint &point);
+};
+
+QString TestE2eBrowser::WriteNoteWithPindra(E2eSession &session, const QString &text)
+{
+    const QStringList before = NoteFiles(session);
+    const E2eSession::StartedProgram note = session.startProgramWithWindow(QStringLiteral("Pindra"));
+    if (!note.window || !session.typeText(note.window, text))
+        return {};
+    QString written;
+    const bool saved = E2eSession::waitUntil([&] {
+        for (const QString &name : NoteFiles(session)) {
+            if (before.contains(name))
+                continue;
+            const std::optional<QByteArray> bytes = session.readFile(session.notesPath() + name);
+            if (bytes && QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes->constData() + 2),
+                                            (bytes->size() - 2) / 2)
+                             .endsWith(text.split(QLatin1Char('\n')).last()))
+                written = session.notesPath() + name;
+        }
+        return !written.isEmpty();
+    });
+    note.process->terminate();
+    note.process->waitForFinished(10000);
+    return saved ? written : QString();
+}
+
+QString TestE2eBrowser::EditedFile(E2eSession &session, const QPoint &point)
+{
+    const QList<qint64> before = session.pidsOf(QStringLiteral("Pindra"));
+    if (!session.click(point.x(), point.y()) || !session.click(point.x(), point.y()))
+        return {};
+    qint64 started = 0;
+    E2eSession::waitUntil([&] {
+        for (qint64 pid : session.pidsOf(QStringLiteral("Pindra"))) {
+            if (!before.contains(pid))
+                started = pid;
+        }
+        return started != 0;
+    });
+    if (!started)
+        return {};
+    const QList<QByteArray> arguments = CommandLine(started).split('\0');
+    // The note window it opens could hide the next row.
+    session.waitForWindow({started, NoteCaption, {}});
+    QProcess::execute(QStringLiteral("kill"), {QString::number(started)});
+    E2eSession::waitUntil([&] { return !session.pidsOf(QStringLiteral("Pindra")).contains(started); });
+    return arguments.size() > 1 ? QString::fromLocal8Bit(arguments.at(1)) : QString();
+}
+
+void TestE2eBrowser::middleClickListsNotesNewestFirstAndCloseSaves()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+
+    const QString older = WriteNoteWithPindra(session, QStringLiteral("older\ntwo\nthree\nfour"));
+    QVERIFY2(!older.isEmpty(), qPrintable(session.errorString()));
+    QTest::qWait(2100); // note dates have 2-second steps
+    const QString newer = WriteNoteWithPindra(session, QStringLiteral("newer\ntwo\nthree\nfour"));
+    QVERIFY2(!newer.isEmpty(), qPrintable(session.errorString()));
+
+    // With a settings file present the host does not greet a first run with its settings window.
+    IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    const WindowQuery splash{hostPid, HostCaption, {}};
+    QVERIFY(session.waitForWindow(splash) && session.waitForNoWindow(splash));
+    const WindowId icon = session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
+    QVERIFY2(icon, qPrintable(session.errorString()));
+    const QPoint iconCentre = session.windowGeometry(icon).value_or(QRect()).center();
+
+    QVERIFY(session.click(iconCentre.x(), iconCentre.y(), 2));
+    const WindowId list = session.waitForWindow({hostPid, ListCaption, {}});
+    QVERIFY2(list, qPrintable(session.errorString()));
+    const std::optional<QRect> geometry = session.windowGeometry(list);
+    QVERIFY(geometry);
+    QVERIFY(geometry->width() >= 813 && geometry->height() >= 500);
+
+    const QPoint firstRow(geometry->left() + 200, geometry->top() + FirstRowFromTop);
+    QString first;
+    QVERIFY(E2eSession::waitUntil([&] { return !(first = EditedFile(session, firstRow)).isEmpty(); }, 20000));
+    QCOMPARE(first, newer);
+    QCOMPARE(EditedFile(session, firstRow + QPoint(0, RowPitch)), older);
+
+    const QPoint close = geometry->bottomRight() - CloseFromBottomRight;
+    QVERIFY(session.click(close.x(), close.y()));
+    QVERIFY(session.waitForNoWindow({hostPid, ListCaption, {}}));
+    const IniFile ini(session.configPath() + QStringLiteral("Lumora.ini"));
+    QCOMPARE(ini.ReadInteger("Options", "Notes List View By", -9), 0);
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Width", 0), geometry->width());
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Height", 0), geometry->height());
+    QVERIFY(ini.ReadFloat("Options", "Show Notes Date Range From Time", 0) > 40000);
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestE2eBrowser)
+#include "tst_e2e_browser.moc"
