@@ -3,10 +3,13 @@
 #include "browser/NoteDate.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteSearch.h"
+#include "common/text/RecoveryRecord.h"
 #include "common/text/TextFile.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -18,17 +21,40 @@ namespace {
 constexpr int MaxReaders = 4;
 constexpr int EntriesPerTake = 32;
 
-QStringList ListNoteFiles(const QString &folder)
+struct FolderListing
 {
-    QStringList names;
+    QStringList noteNames;
+    QSet<QString> recoveryNames; // recovery files of saves that were cut short or are running
+};
+
+FolderListing ListNoteFiles(const QString &folder)
+{
+    FolderListing listing;
     // Every "*.txt" that is not a folder: hidden files, pipes and devices too (they are refused
     // when read). The iterator closes the listing when it goes.
-    QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator it(folder, {QStringLiteral("*.txt"), QStringLiteral("*.recovery")},
+                    QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        names.append(it.fileName());
+        if (it.fileName().endsWith(QLatin1String(".recovery")))
+            listing.recoveryNames.insert(it.fileName());
+        else
+            listing.noteNames.append(it.fileName());
     }
-    return names;
+    return listing;
+}
+
+// A note whose writer died in the middle of a save gets its save finished before it is read, as the
+// note program does when it opens one; a save still running is left alone.
+void FinishInterruptedSaves(const QString &folder, const FolderListing &listing)
+{
+    if (listing.recoveryNames.isEmpty())
+        return;
+    for (const QString &name : listing.noteNames) {
+        const QString path = folder + name;
+        if (listing.recoveryNames.contains(QFileInfo(pindra::RecoveryFilePath(path)).fileName()))
+            pindra::LoadTextFile(path);
+    }
 }
 
 // The date is taken before the text is read, and a note outside the filter is not read at all.
@@ -99,8 +125,9 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
     std::vector<TNoteItem> notes;
     if (request.filter.AcceptsNone())
         return notes;
-    const QStringList names = ListNoteFiles(request.folder);
-    std::vector<std::optional<TNoteItem>> found = ReadNotes(names, request, cancelled);
+    const FolderListing listing = ListNoteFiles(request.folder);
+    FinishInterruptedSaves(request.folder, listing);
+    std::vector<std::optional<TNoteItem>> found = ReadNotes(listing.noteNames, request, cancelled);
     notes.reserve(found.size());
     for (std::optional<TNoteItem> &note : found) {
         if (note)

@@ -8,6 +8,8 @@
 #include "browser/NoteScan.h"
 #include "browser/NoteSearch.h"
 #include "common/settings/DayCount.h"
+#include "common/text/RecoveryRecord.h"
+#include "common/text/TextFile.h"
 #include "tests/browser/NoteFolderFixture.h"
 
 #include <QApplication>
@@ -62,6 +64,7 @@ private slots:
     void search();
     void scanReadsNotesAndSkipsWhatItCannotRead();
     void scanSearchesTextOnly();
+    void scanFinishesAnInterruptedSave();
     void oddParametersFilesGiveDefaultColour();
     void dateTextLeavesOutMidnight();
     void fitText_data();
@@ -238,6 +241,29 @@ void TestBrowserRules::scanSearchesTextOnly()
     QCOMPARE(notes.size(), size_t(1));
     QVERIFY(notes.front().FileName.endsWith(QStringLiteral("/match.txt")));
     QCOMPARE(notes.front().Note, (QStringList{"line", "xABCx"}));
+}
+
+// A note program killed in the middle of a save left the note torn and a complete recovery file
+// beside it: the list shows the new text, as the note would on opening it, and nothing else.
+void TestBrowserRules::scanFinishesAnInterruptedSave()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString path = folder + QStringLiteral("torn.txt");
+    QByteArray torn = EncodeNoteText(QStringLiteral("Old text, longer than the new one"));
+    torn.replace(2, 2, EncodeNoteText(QStringLiteral("N")).mid(2));
+    QFile note(path);
+    QVERIFY(note.open(QIODevice::WriteOnly) && note.write(torn) == torn.size());
+    note.close();
+    QFile recovery(RecoveryFilePath(path));
+    const QByteArray record = EncodeRecoveryRecord(EncodeNoteText(QStringLiteral("N")));
+    QVERIFY(recovery.open(QIODevice::WriteOnly) && recovery.write(record) == record.size());
+    recovery.close();
+
+    const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(notes.front().Note, QStringList{QStringLiteral("N")});
+    QVERIFY(!QFile::exists(RecoveryFilePath(path)));
 }
 
 void TestBrowserRules::oddParametersFilesGiveDefaultColour()
