@@ -1,5 +1,6 @@
 #include "note/NoteProgram.h"
 
+#include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
@@ -24,14 +25,16 @@ int RunNoteProgram(int argc, char *argv[])
     process.host.RegisterNoteMessages();
     process.host.FindTrayHostWindow();
     // Installed before the window exists, so a session that ends while the note starts up still
-    // lets it save its settings.
+    // lets it save its settings. A signal that comes while the window is being made (a warning box
+    // may be open then) closes the box and ends the note as soon as the window is there.
     ShutdownSignals termination;
+    QObject::connect(&termination, &ShutdownSignals::received, &app, [] { MessageBox::setProgramEnding(); });
 
     TFormNote note(process, QApplication::arguments().value(1));
     QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&termination, &ShutdownSignals::received, &note, &TFormNote::MenuExitClick);
     // Creating the window may already have ended the note; the destructor then saves and cleans up.
-    if (note.IsEnding())
+    if (note.IsEnding() || MessageBox::isProgramEnding())
         return 0;
     note.ShowWhenPlaced();
     return app.exec();

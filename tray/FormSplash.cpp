@@ -98,8 +98,10 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
     CreateControls();
     CreatePopupMenu();
     m_versionUpdate = new TVersionUpdate(this);
-    m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     FormCreate();
+    // Findable only once the hook is in place: a count posted while a box of FormCreate was open
+    // would otherwise be delivered to nobody, and the counter would drift from the notes open.
+    m_messageWindow = new MessageWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption, this);
     CenterOnScreen();
     // Both count from here: a box that FormCreate showed, open as long as the user leaves it,
     // must neither end the splash before it is shown nor get a second box stacked on it.

@@ -3,9 +3,11 @@
 #include "browser/FormNotesList.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
+#include "common/messages/HostProtocol.h"
 #include "common/messages/MessageHook.h"
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageRegistry.h"
+#include "common/messages/WindowHandle.h"
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
 #include "common/system/ProcessLauncher.h"
@@ -72,6 +74,7 @@ private slots:
     void splashEnd_data();
     void splashEnd();
     void startUpBoxDoesNotUseUpTheSplash();
+    void hostIsNotFoundBeforeItCounts();
     void notificationAreaCheck_data();
     void notificationAreaCheck();
 
@@ -312,6 +315,24 @@ void TestSplash::splashEnd()
     if (firstRun)
         QVERIFY(form.FormSettings()->isVisible());
     QVERIFY(form.TrayIcon()->isVisible());
+}
+
+void TestSplash::hostIsNotFoundBeforeItCounts()
+{
+    // A note that finds the host posts its count at once. While the start-up box about the
+    // settings file is open the message hook is not installed yet, so such a count would be lost
+    // and the counter would drift from the notes open: the host must not be findable then.
+    QVERIFY(QDir().mkdir(settingsFile()));
+    bool foundDuringBox = false;
+    ScopedSeam<MessageBoxAnswer> box(MessageBoxSeam(), [&](const MessageBoxRequest &) {
+        foundDuringBox =
+            !FindTopLevelWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption).isNull();
+        return QMessageBox::Ok;
+    });
+
+    TFormSplash form;
+    QVERIFY(!foundDuringBox);
+    QVERIFY(!FindTopLevelWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption).isNull());
 }
 
 void TestSplash::startUpBoxDoesNotUseUpTheSplash()
