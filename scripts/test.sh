@@ -3,8 +3,8 @@
 # Extra arguments go to ctest.
 #   CI=true                  warnings are errors (PINDRA_WERROR); so is PINDRA_WERROR=1.
 #   PINDRA_SANITIZE=1        AddressSanitizer, LeakSanitizer and UBSan, in build-asan/.
-#   PINDRA_SANITIZE=thread   ThreadSanitizer, in build-tsan/; without arguments it runs the audio
-#                            and message tests, the code with threads of its own.
+#   PINDRA_SANITIZE=thread   ThreadSanitizer, in build-tsan/; without arguments it runs the tests of
+#                            the code with threads of its own (audio, messages, saves, the list's scan).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -30,7 +30,7 @@ case "${PINDRA_SANITIZE:-0}" in
     cmake_args+=(-DPINDRA_SANITIZE=thread)
     # Qt is not built for ThreadSanitizer; the file suppresses what that makes look like races.
     export TSAN_OPTIONS=${TSAN_OPTIONS:-"halt_on_error=1:second_deadlock_stack=1:suppressions='$top/tests/tsan.supp'"}
-    [ ${#ctest_args[@]} -eq 0 ] && ctest_args=(-R 'audio|message')
+    [ ${#ctest_args[@]} -eq 0 ] && ctest_args=(-R 'audio|message|textfile|browser_rules')
     ;;
   *)
     echo "PINDRA_SANITIZE=$PINDRA_SANITIZE: use 1 (address) or thread" >&2
