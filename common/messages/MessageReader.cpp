@@ -3,10 +3,10 @@
 #include "common/messages/MessageInbox.h"
 #include "common/messages/MessageSocket.h"
 
-#include <QThread>
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -20,20 +20,19 @@ MessageReader::MessageReader(MessageSocket &socket, MessageInbox &inbox, std::fu
     m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_stopFd < 0)
         return;
-    m_thread.reset(QThread::create([this] { run(); }));
-    m_thread->setObjectName(QStringLiteral("MessageReader"));
-    m_thread->start();
+    m_thread = std::thread([this] { run(); });
+    ::pthread_setname_np(m_thread.native_handle(), "MessageReader");
 }
 
 MessageReader::~MessageReader()
 {
-    if (m_thread) {
+    if (m_thread.joinable()) {
         // The thread waits either for the socket or the stop descriptor, or for room in the inbox.
         const std::uint64_t one = 1;
         while (::write(m_stopFd, &one, sizeof one) < 0 && errno == EINTR) {
         }
         m_inbox.stop();
-        m_thread->wait();
+        m_thread.join();
     }
     if (m_stopFd >= 0)
         ::close(m_stopFd);

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-
-class QThread;
+#include <thread>
 
 namespace pindra {
 
@@ -25,7 +23,7 @@ public:
     MessageReader(const MessageReader &) = delete;
     MessageReader &operator=(const MessageReader &) = delete;
 
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_thread.joinable(); }
 
 private:
     void run();
@@ -35,8 +33,8 @@ private:
     MessageSocket &m_socket;
     MessageInbox &m_inbox;
     const std::function<void()> m_wake;
-    int m_stopFd = -1; // an eventfd that tells the thread to end
-    std::unique_ptr<QThread> m_thread;
+    int m_stopFd = -1;    // an eventfd that tells the thread to end
+    std::thread m_thread; // a plain thread: it runs no event loop, and its join is a visible hand-off
 };
 
 } // namespace pindra

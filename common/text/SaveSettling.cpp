@@ -1,8 +1,8 @@
 #include "common/text/SaveSettling.h"
 
 #include "common/system/FolderSync.h"
+#include "common/system/SerialWorker.h"
 
-#include <QThreadPool>
 #include <memory>
 #include <unistd.h>
 
@@ -28,17 +28,11 @@ struct PendingSave
     }
 };
 
-// One thread is plenty, and keeps the saves in order. Like any thread pool, it waits for the pending
-// saves when it is destroyed at the program's end.
-class SettlingThread : public QThreadPool
+// One thread is plenty, and keeps the saves in order. It finishes the pending saves when it is
+// destroyed at the program's end.
+SerialWorker &Settling()
 {
-public:
-    SettlingThread() { setMaxThreadCount(1); }
-};
-
-SettlingThread &Settling()
-{
-    static SettlingThread thread;
+    static SerialWorker thread;
     return thread;
 }
 } // namespace
@@ -47,7 +41,7 @@ void SettleSaveInBackground(const QString &path, FileDescriptor file, bool creat
 {
     auto pending =
         std::make_shared<PendingSave>(PendingSave{path, std::move(file), created, std::move(recovery)});
-    Settling().start([pending] { pending->settle(); });
+    Settling().post([pending] { pending->settle(); });
 }
 
 void WaitForSavesToSettle()
