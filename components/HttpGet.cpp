@@ -123,6 +123,39 @@ void HttpGet::Abort()
         curl_multi_wakeup(m_multi);
 }
 
+// Drives the transfer until it ends, the read time-out passes or an abort comes; answers libcurl's
+// result when the transfer ended. libcurl's own speed limit counts in whole seconds, so the idle
+// clock is kept here: it starts once the connection stands (the connect time-out covers the time
+// before) and restarts with each byte.
+namespace {
+
+std::optional<CURLcode> RunTransfer(CURLM *multi, CURL *easy, const HttpLimits &limits,
+                                    const std::atomic<bool> &abort, Transfer &transfer)
+{
+    bool connected = false;
+    while (!abort) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            return std::nullopt;
+        int queued = 0;
+        if (CURLMsg *message = curl_multi_info_read(multi, &queued); message && message->msg == CURLMSG_DONE)
+            return message->data.result;
+        if (!connected && IsConnected(easy)) {
+            connected = true;
+            transfer.lastData = Clock::now();
+        }
+        const auto idle =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - transfer.lastData);
+        if (connected && idle >= limits.readTimeout)
+            return std::nullopt;
+        const auto wait = connected ? std::min(MaxPollWait, limits.readTimeout - idle) : MaxPollWait;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<qint64>(1, wait.count())), nullptr);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> HttpGet::Run()
 {
     if (!m_multi || !IsWebAddress(m_url))
@@ -135,32 +168,7 @@ std::optional<QString> HttpGet::Run()
     SetOptions(easy, m_url.toUtf8(), m_limits, transfer);
     curl_multi_add_handle(m_multi, easy);
 
-    // libcurl's own speed limit counts in whole seconds; the idle clock here starts once the
-    // connection stands (the connect time-out covers the time before) and restarts with each byte.
-    bool connected = false;
-    std::optional<CURLcode> result;
-    while (!m_abort && !result) {
-        int running = 0;
-        if (curl_multi_perform(m_multi, &running) != CURLM_OK)
-            break;
-        int queued = 0;
-        if (CURLMsg *message = curl_multi_info_read(m_multi, &queued);
-            message && message->msg == CURLMSG_DONE) {
-            result = message->data.result;
-            break;
-        }
-        if (!connected && IsConnected(easy)) {
-            connected = true;
-            transfer.lastData = Clock::now();
-        }
-        const auto idle =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - transfer.lastData);
-        if (connected && idle >= m_limits.readTimeout)
-            break;
-        const auto wait = connected ? std::min(MaxPollWait, m_limits.readTimeout - idle) : MaxPollWait;
-        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::max<qint64>(1, wait.count())), nullptr);
-    }
-
+    const std::optional<CURLcode> result = RunTransfer(m_multi, easy, m_limits, m_abort, transfer);
     std::optional<QString> text;
     if (result && !m_abort && SucceededWithBody(easy, *result))
         text = DecodeBody(transfer.body, ContentType(easy));
