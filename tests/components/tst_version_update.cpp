@@ -164,25 +164,30 @@ void TestVersionUpdate::failedRequestsAnswerNo_data()
 {
     QTest::addColumn<QList<Response>>("responses");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("requests");
 
     // Each would report 9.9.9.9 as newer, were it taken.
     const QByteArray big = "9.9.9.9" + QByteArray(64 * 1024, ' ');
-    QTest::newRow("not found") << QList<Response>{LoopbackHttpServer::status(404)} << VersionPath;
-    QTest::newRow("server error") << QList<Response>{{500, "9.9.9.9", {}, false}} << VersionPath;
-    QTest::newRow("never answers") << QList<Response>{LoopbackHttpServer::silence()} << VersionPath;
-    QTest::newRow("body over the limit") << QList<Response>{LoopbackHttpServer::text(big)} << VersionPath;
+    QTest::newRow("not found") << QList<Response>{LoopbackHttpServer::status(404)} << VersionPath << 1;
+    QTest::newRow("server error") << QList<Response>{{500, "9.9.9.9", {}, false}} << VersionPath << 1;
+    QTest::newRow("never answers") << QList<Response>{LoopbackHttpServer::silence()} << VersionPath << 1;
+    QTest::newRow("body over the limit")
+        << QList<Response>{LoopbackHttpServer::text(big)} << VersionPath << 1;
     QTest::newRow("redirect to a file")
-        << QList<Response>{LoopbackHttpServer::redirect("file:///etc/hostname")} << VersionPath;
+        << QList<Response>{LoopbackHttpServer::redirect("file:///etc/hostname")} << VersionPath << 1;
+    // The first request and ten redirects, then it gives up.
     QTest::newRow("endless redirects")
-        << QList<Response>{LoopbackHttpServer::redirect("/Pindra/verdescription.txt")} << VersionPath;
-    QTest::newRow("not a web address") << QList<Response>{LoopbackHttpServer::text("9.9.9.9")} << QString();
-    QTest::newRow("no address") << QList<Response>{} << QStringLiteral("-");
+        << QList<Response>{LoopbackHttpServer::redirect("/Pindra/verdescription.txt")} << VersionPath << 11;
+    QTest::newRow("not a web address")
+        << QList<Response>{LoopbackHttpServer::text("9.9.9.9")} << QString() << 0;
+    QTest::newRow("no address") << QList<Response>{} << QStringLiteral("-") << 0;
 }
 
 void TestVersionUpdate::failedRequestsAnswerNo()
 {
     QFETCH(QList<Response>, responses);
     QFETCH(QString, path);
+    QFETCH(int, requests);
 
     m_limits.readTimeout = ShortTimeout;
     m_server->respond(VersionPath, responses);
@@ -194,7 +199,7 @@ void TestVersionUpdate::failedRequestsAnswerNo()
     const auto update = makeUpdate("1.0.0.0", url);
     QCOMPARE(silentCheck(*update), std::optional<bool>(false));
     QVERIFY(MessageBox::shownInTestMode().isEmpty());
-    QVERIFY(m_server->requests(VersionPath) <= 11);
+    QCOMPARE(m_server->requests(VersionPath), requests);
 }
 
 void TestVersionUpdate::redirectIsFollowed()
