@@ -9,6 +9,7 @@
 #include "common/paths/Paths.h"
 #include "common/settings/DayCount.h"
 #include "common/system/ProcessLauncher.h"
+#include "common/text/SaveSettling.h"
 #include "tests/browser/NoteFolderFixture.h"
 
 #include <QAction>
@@ -229,6 +230,8 @@ void TestBrowserWindow::copyPutsFileTextOnClipboard()
     m_form->ButtonCopyClick();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("changed\r\nsince\r\n"));
 
+    // Until the save has settled its recovery file holds the text, and a read would still find it.
+    WaitForSavesToSettle();
     QVERIFY(QFile::remove(path));
     m_form->ButtonCopyClick();
     QCOMPARE(MessageBox::shownInTestMode().size(), 1);
