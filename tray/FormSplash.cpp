@@ -21,6 +21,7 @@
 #include "tray/TrayAvailability.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
+#include "tray/UpdateAddresses.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -98,6 +99,9 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
     CreateControls();
     CreatePopupMenu();
     m_versionUpdate = new TVersionUpdate(this);
+    m_versionUpdate->setObjectName(QStringLiteral("VersionUpdate"));
+    m_versionUpdate->setURLVersionFile(UpdateVersionFileAddress());
+    m_versionUpdate->setURLDownload(UpdateDownloadAddress());
     FormCreate();
     // Findable only once the hook is in place: a count posted while a box of FormCreate was open
     // would otherwise be delivered to nobody, and the counter would drift from the notes open.
@@ -111,6 +115,9 @@ TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
 
 TFormSplash::~TFormSplash()
 {
+    // An update request still running is aborted here; its worker ends before the window goes.
+    delete m_versionUpdate;
+    m_versionUpdate = nullptr;
     FormDestroy();
     delete m_formNotesList;
 }
@@ -298,8 +305,14 @@ void TFormSplash::TimerSplashPauseTimer()
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();
-    if (m_versionUpdate->IsNewerVersionAvailable())
-        m_versionUpdate->IsNewerVersionAvailableDialog();
+    // No version address, no check. The requests run on worker threads and the answers come
+    // back here, so the icon and the notes' messages are served meanwhile.
+    if (m_versionUpdate->URLVersionFile().isEmpty())
+        return;
+    m_versionUpdate->IsNewerVersionAvailable([this](bool newer) {
+        if (newer)
+            m_versionUpdate->IsNewerVersionAvailableDialog();
+    });
 }
 
 void TFormSplash::TimerTrayCheckTimer()

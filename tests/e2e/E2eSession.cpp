@@ -107,6 +107,13 @@ void E2eSession::prepareEnvironment()
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox_.path() + QStringLiteral("/runtime"));
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment_.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // The tray host's update check never leaves the machine: off, unless a test points it at a
+    // loopback server of its own; and loopback is never sent through a proxy.
+    environment_.insert(QStringLiteral("PINDRA_URL_VERSION_FILE"), QString());
+    environment_.insert(QStringLiteral("PINDRA_URL_DOWNLOAD"), QString());
+    const QString loopback = QStringLiteral("127.0.0.1,localhost,::1");
+    environment_.insert(QStringLiteral("NO_PROXY"), loopback);
+    environment_.insert(QStringLiteral("no_proxy"), loopback);
     environment_.insert(QLatin1String(MarkerName), QString::fromLatin1(markerValue_));
 }
 

@@ -7,6 +7,7 @@
 // --pid <host> --name '^$'`. Its geometry is reported on the root window, so a click at its
 // centre reaches the icon.
 #include "common/settings/IniFile.h"
+#include "tests/components/LoopbackHttpServer.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ProcessTable.h"
 
@@ -29,6 +30,7 @@ namespace {
 const QString HostCaption = QStringLiteral("^Pindra Tray Application$");
 const QString NoteCaption = QStringLiteral("^FormNote$");
 const QString Note = QStringLiteral("Pindra");
+const QString VersionPath = QStringLiteral("/Pindra/verdescription.txt");
 
 // Right-hand offset and top of the note's trash button centre (the button sits at the top right).
 constexpr int TrashFromRight = 13;
@@ -58,6 +60,8 @@ private slots:
     void terminationSignalClosesSettingsErrorBox();
     void missingNotificationAreaIsToldOnce();
     void hangUpUnderNohupLeavesHostRunning();
+    void newerVersionIsOfferedAfterSplash();
+    void unansweredUpdateCheckLeavesIconWorking();
 
 private:
     // Starts the host and waits until its splash has gone; answers the host, or null.
@@ -74,6 +78,8 @@ private:
     // Clicks the icon and waits until `expected` notes run, each with its window mapped.
     bool clickForNote(E2eSession &session, const QPoint &icon, int expected);
     QList<WindowId> noteWindows(E2eSession &session);
+    // Picks "Exit" from the icon's menu.
+    bool chooseExit(E2eSession &session, const QPoint &icon, qint64 hostPid);
 
     // Whether the last click of clickForNote hit the icon beside its centre.
     bool m_clickedBesideCentre = false;
@@ -125,6 +131,24 @@ bool TestE2eTray::clickForNote(E2eSession &session, const QPoint &icon, int expe
         return false;
     return E2eSession::waitUntil(
         [&] { return session.pidsOf(Note).size() == expected && noteWindows(session).size() == expected; });
+}
+
+bool TestE2eTray::chooseExit(E2eSession &session, const QPoint &icon, qint64 hostPid)
+{
+    // The menu opens at the pointer as a window of its own; Up from no selection picks its
+    // last item, "Exit".
+    const WindowId iconWindow = trayIcon(session, hostPid);
+    if (!session.click(icon.x(), icon.y(), 3))
+        return false;
+    WindowId menu = 0;
+    const bool opened = E2eSession::waitUntil([&] {
+        const QList<WindowId> windows = session.windows(WindowQuery::byPid(hostPid));
+        const auto other = std::find_if(windows.begin(), windows.end(),
+                                        [&](WindowId window) { return window != iconWindow; });
+        menu = other == windows.end() ? 0 : *other;
+        return menu != 0;
+    });
+    return opened && session.key(menu, QStringLiteral("Up Return"));
 }
 
 QList<WindowId> TestE2eTray::noteWindows(E2eSession &session)
@@ -230,21 +254,7 @@ void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
     QVERIFY(clickForNote(session, icon, 2));
     const QList<qint64> notes = session.pidsOf(Note);
 
-    // The menu opens at the pointer as a window of its own; Up from no selection picks its
-    // last item, "Exit".
-    const WindowId iconWindow = trayIcon(session, hostPid);
-    QVERIFY(session.click(icon.x(), icon.y(), 3));
-    WindowId menu = 0;
-    QVERIFY2(E2eSession::waitUntil([&] {
-                 const QList<WindowId> windows = session.windows(WindowQuery::byPid(hostPid));
-                 const auto other = std::find_if(windows.begin(), windows.end(),
-                                                 [&](WindowId window) { return window != iconWindow; });
-                 menu = other == windows.end() ? 0 : *other;
-                 return menu != 0;
-             }),
-             "the menu did not open");
-    QVERIFY2(session.key(menu, QStringLiteral("Up Return")), qPrintable(session.errorString()));
-
+    QVERIFY(chooseExit(session, icon, hostPid));
     QVERIFY2(host->waitForFinished(10000), "the host did not end on Exit");
     QCOMPARE(host->exitStatus(), QProcess::NormalExit);
     QCOMPARE(host->exitCode(), 0);
@@ -419,6 +429,55 @@ void TestE2eTray::hangUpUnderNohupLeavesHostRunning()
     QCOMPARE(host->state(), QProcess::Running);
 
     verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::newerVersionIsOfferedAfterSplash()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    LoopbackHttpServer server;
+    QVERIFY(server.isListening());
+    server.respond(VersionPath, {LoopbackHttpServer::text("99.0.0.0\r\n")});
+    session.setEnvironmentVariable(QStringLiteral("PINDRA_URL_VERSION_FILE"), server.url(VersionPath));
+    // No first-run settings window in the way.
+    QVERIFY(QDir().mkpath(session.configPath()));
+    IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
+
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    // The silent check, then the dialog's own two requests, then its box: after the splash.
+    QVERIFY2(E2eSession::waitUntil([&] { return !hostBoxes(session, hostPid).isEmpty(); }, 20000),
+             "no box offered the newer version");
+    QCOMPARE(server.requests(VersionPath), 3);
+    QVERIFY(session.windows({hostPid, HostCaption, {}}).size() == 1); // the splash is gone
+    QCOMPARE(hostBoxes(session, hostPid).size(), 1);
+
+    verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::unansweredUpdateCheckLeavesIconWorking()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    LoopbackHttpServer server;
+    QVERIFY(server.isListening());
+    server.respond(VersionPath, {LoopbackHttpServer::silence()});
+    session.setEnvironmentVariable(QStringLiteral("PINDRA_URL_VERSION_FILE"), server.url(VersionPath));
+
+    const auto [host, icon] = startHostWithIcon(session);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY(E2eSession::waitUntil([&] { return server.requests(VersionPath) == 1; }));
+    // The request waits for an answer that never comes; the icon answers a click all the same.
+    QVERIFY2(clickForNote(session, icon, 1), "no note started while the update check waited");
+
+    // "Exit" while the request still runs ends the host at once and in order.
+    const qint64 hostPid = host->processId();
+    QVERIFY(chooseExit(session, icon, hostPid));
+    QVERIFY2(host->waitForFinished(5000), "the host did not end on Exit during the update check");
+    QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host->exitCode(), 0);
+    QCOMPARE(server.requests(VersionPath), 1);
 }
 
 QTEST_MAIN(TestE2eTray)
