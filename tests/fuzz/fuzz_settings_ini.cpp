@@ -27,6 +27,12 @@ QString TrimIniBlanks(QStringView text)
     return text.sliced(start, end - start).toString();
 }
 
+// IniFile writes UTF-8, which cannot hold a lone surrogate of a UTF-16 file: it becomes U+FFFD.
+QString ThroughUtf8(const QString &text)
+{
+    return QString::fromUtf8(text.toUtf8());
+}
+
 bool SameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -70,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     std::vector<std::pair<std::pair<QString, QString>, std::optional<QString>>> before;
     for (auto &key : CandidateKeys(text)) {
-        if (!IsValidIniSectionName(key.first) || !IsValidIniKeyName(key.second))
+        // A name with a lone surrogate is not one any caller can pass, and it changes on the way.
+        if (!IsValidIniSectionName(key.first) || !IsValidIniKeyName(key.second) ||
+            !key.first.isValidUtf16() || !key.second.isValidUtf16())
             continue;
         const std::optional<QString> value = document.value(key.first, key.second);
         if (value)
@@ -97,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if ((SameName(name.first, section) && SameName(name.second, key)) ||
             (SameName(name.first, freshSection) && SameName(name.second, freshKey)))
             continue;
-        PINDRA_FUZZ_REQUIRE(reread.value(name.first, name.second) == value);
+        PINDRA_FUZZ_REQUIRE(reread.value(name.first, name.second) ==
+                            (value ? std::optional(ThroughUtf8(*value)) : value));
     }
     return 0;
 }
