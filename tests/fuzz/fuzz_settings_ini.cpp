@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QStringList>
 #include <utility>
 #include <vector>
@@ -28,9 +29,11 @@ QString TrimIniBlanks(QStringView text)
 }
 
 // IniFile writes UTF-8, which cannot hold a lone surrogate of a UTF-16 file: it becomes U+FFFD.
+// A value may start with U+FEFF, which is no byte-order mark there.
 QString ThroughUtf8(const QString &text)
 {
-    return QString::fromUtf8(text.toUtf8());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(text.toUtf8());
 }
 
 bool SameName(const QString &a, const QString &b)
