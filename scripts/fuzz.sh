@@ -39,7 +39,7 @@ for target in "${targets[@]}"; do
   if "$top/tests/run-isolated.sh" "$build/fuzz/fuzz_$target" "$corpus" "$top/tests/fuzz/corpus/$target" \
     -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1; then
-    grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1 || tail -n 3 "$log"
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || tail -n 3 "$log"
   else
     echo "FAILED: see $log and $findings/"
     grep -E 'ERROR|property does not hold|SUMMARY' "$log" | head -n 5 || true
