@@ -36,6 +36,18 @@ elseif(PINDRA_SANITIZE)
   message(FATAL_ERROR "PINDRA_SANITIZE=${PINDRA_SANITIZE}: use OFF, ON, address or thread")
 endif()
 
+# PINDRA_FUZZ: the fuzz targets need clang, coverage feedback from all code they reach, and the
+# address and undefined-behaviour sanitizers to turn silent faults into findings.
+if(PINDRA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PINDRA_FUZZ needs clang (CXX=clang++); scripts/fuzz.sh sets it up")
+  endif()
+  if(NOT pindra_sanitize MATCHES "^(address|on|1|yes|true)$")
+    message(FATAL_ERROR "PINDRA_FUZZ needs PINDRA_SANITIZE=address")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # pindra_add_library(name SOURCES file... [LIBS lib...])
 # Builds a static library from the listed sources of the calling folder; the project root is on
 # its include path, so headers are named from there ("common/settings/IniFile.h").
