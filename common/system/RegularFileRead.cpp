@@ -11,29 +11,32 @@
 
 namespace pindra {
 
-namespace {
-RegularFileContent Refused(RegularFileContent::Status status, int errorCode = 0)
+RegularFileContent RefusedFileContent(RegularFileContent::Status status, int errorCode)
 {
     RegularFileContent content;
     content.status = status;
     content.errorCode = errorCode;
     return content;
 }
-} // namespace
+
+RegularFileContent OpenFailureContent(int errorCode)
+{
+    using Status = RegularFileContent::Status;
+    return RefusedFileContent(errorCode == ENOENT || errorCode == ENOTDIR ? Status::Missing : Status::Failed,
+                              errorCode);
+}
 
 RegularFileContent ReadRegularFile(const QString &path, qint64 maxBytes)
 {
     using Status = RegularFileContent::Status;
     if (path.isEmpty())
-        return Refused(Status::Missing, ENOENT);
+        return RefusedFileContent(Status::Missing, ENOENT);
 
     // O_NONBLOCK keeps a named pipe at the path from blocking the open; regular files ignore it.
     const FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
-        const int error = errno;
-        return Refused(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Failed, error);
-    }
+    if (file.get() < 0)
+        return OpenFailureContent(errno);
     return ReadRegularFile(file.get(), maxBytes);
 }
 
@@ -42,16 +45,21 @@ RegularFileContent ReadRegularFile(int fd, qint64 maxBytes)
     using Status = RegularFileContent::Status;
     struct stat info = {};
     if (::fstat(fd, &info) != 0)
-        return Refused(Status::Failed, errno);
+        return RefusedFileContent(Status::Failed, errno);
     if (!S_ISREG(info.st_mode))
-        return Refused(Status::NotRegularFile);
+        return RefusedFileContent(Status::NotRegularFile);
     if (info.st_size > maxBytes)
-        return Refused(Status::TooLarge);
+        return RefusedFileContent(Status::TooLarge);
+    return ReadOpenFile(fd, info.st_size, maxBytes, ReadFrom::Start);
+}
 
-    // Room for one byte more than fstat reported tells a file that grew since then; it may still grow
-    // up to one byte past the limit, which marks it as too large.
+RegularFileContent ReadOpenFile(int fd, qint64 sizeHint, qint64 maxBytes, ReadFrom from)
+{
+    using Status = RegularFileContent::Status;
+    // Room for one byte more than expected tells a file that grew since it was looked at; it may still
+    // grow up to one byte past the limit, which marks it as too large.
     const qsizetype limit = static_cast<qsizetype>(maxBytes) + 1;
-    QByteArray bytes(std::min<qsizetype>(static_cast<qsizetype>(info.st_size) + 1, limit), Qt::Uninitialized);
+    QByteArray bytes(std::min<qsizetype>(static_cast<qsizetype>(sizeHint) + 1, limit), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -59,19 +67,21 @@ RegularFileContent ReadRegularFile(int fd, qint64 maxBytes)
                 break;
             bytes.resize(std::min(bytes.size() * 2, limit));
         }
+        char *const into = bytes.data() + filled;
+        const auto room = static_cast<size_t>(bytes.size() - filled);
         const ssize_t got =
-            ::pread(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled), filled);
+            from == ReadFrom::Start ? ::pread(fd, into, room, filled) : ::read(fd, into, room);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Refused(Status::Failed, errno);
+            return RefusedFileContent(Status::Failed, errno);
         }
-        if (got == 0)
-            break;
         filled += got;
+        if (got == 0 || (from == ReadFrom::CurrentPosition && filled < bytes.size()))
+            break;
     }
     if (filled > maxBytes)
-        return Refused(Status::TooLarge);
+        return RefusedFileContent(Status::TooLarge);
     bytes.truncate(filled);
 
     RegularFileContent content;
