@@ -1,0 +1,63 @@
+// A version file's response as the update check reads it: the Content-Type header and the body
+// bytes, decoded to the version text that is compared and shown. Decoding settles the text: a
+// well-formed text encoded again in the same charset decodes to itself. Without a charset the body is UTF-8.
+// The text is never newer than itself, as the check compares it with the running version.
+#include "common/paths/VersionCompare.h"
+#include "components/BodyText.h"
+#include "tests/fuzz/FuzzTarget.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <optional>
+
+using namespace pindra;
+
+namespace {
+
+// The charset parameter as DecodeBody reads it, when Qt knows it.
+std::optional<QStringConverter::Encoding> KnownCharset(const QByteArray &contentType)
+{
+    for (const QByteArray &parameter : contentType.split(';').mid(1)) {
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return QStringConverter::encodingForName(value.constData());
+    }
+    return QStringConverter::Utf8;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    // The first byte is the header's length, the header follows, the rest is the body.
+    const size_t headerSize = std::min<size_t>(data[0], size - 1);
+    const QByteArray contentType(reinterpret_cast<const char *>(data + 1), qsizetype(headerSize));
+    const QByteArray body(reinterpret_cast<const char *>(data + 1 + headerSize),
+                          qsizetype(size - 1 - headerSize));
+
+    const QString text = DecodeBody(body, contentType);
+    if (!contentType.contains(';'))
+        PINDRA_FUZZ_REQUIRE(text == QString::fromUtf8(body));
+
+    // Qt's UTF-32 decoder turns code points beyond U+10FFFF into lone surrogates, which no encoder
+    // writes back; such a text is still only compared and shown as it is.
+    const std::optional<QStringConverter::Encoding> encoding = KnownCharset(contentType);
+    if (encoding && text.isValidUtf16()) {
+        QStringEncoder encode(*encoding);
+        const QByteArray again = encode.encode(text);
+        PINDRA_FUZZ_REQUIRE(DecodeBody(again, contentType) == text);
+    }
+
+    PINDRA_FUZZ_REQUIRE(!IsNewerVersion(text, text));
+    IsNewerVersion(QStringLiteral("1.4.4.182"), text);
+    return 0;
+}
