@@ -6,6 +6,8 @@
 #include "components/KestrixLibrary.h"
 #include "components/KestrixOptionMapping.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -252,6 +254,10 @@ void TKestrixDialog::FreeAppearance()
 std::uint32_t TKestrixDialog::HookProc(std::uintptr_t, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam)
 {
+    // The components live on the UI thread; a call from any other thread is not theirs to serve.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return 1;
     const auto *params = reinterpret_cast<const TOpenDialogParams *>(lParam);
     auto *dialog = params ? static_cast<TKestrixDialog *>(params->User) : nullptr;
     if (dialog && isInLibraryCall(dialog))
