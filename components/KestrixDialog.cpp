@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -335,6 +336,16 @@ bool TKestrixDialog::CallDefWinDialog()
     return confirmed;
 }
 
+void TKestrixDialog::setDialogParent(QWidget *parent)
+{
+    fDialogParent = parent;
+}
+
+QWidget *TKestrixDialog::SystemDialogParent() const
+{
+    return fDialogParent ? fDialogParent.data() : qobject_cast<QWidget *>(parent());
+}
+
 void TKestrixDialog::RunSystemFileDialog(bool &confirmed)
 {
     const QString guid = DialogGUID();
@@ -349,7 +360,7 @@ void TKestrixDialog::RunSystemFileDialog(bool &confirmed)
     request.startFolder = fInitialDir.isEmpty() ? last.Folder : fInitialDir;
     request.selectedFilter = FilterIndex() == -1 ? last.FilterIndex : FilterIndex();
 
-    const std::optional<FileDialogAnswer> answer = FileDialogSeam()(fDialogParent, request);
+    const std::optional<FileDialogAnswer> answer = FileDialogSeam()(SystemDialogParent(), request);
     if (!answer || answer->files.isEmpty())
         return;
     fFileName = answer->files.first();
@@ -371,7 +382,7 @@ void TKestrixDialog::RunSystemFolderDialog(bool &confirmed)
     // The folder chooser starts where the file dialogs would.
     request.startFolder = fInitialDir.isEmpty() ? last.Folder : fInitialDir;
 
-    const std::optional<FileDialogAnswer> answer = FileDialogSeam()(fDialogParent, request);
+    const std::optional<FileDialogAnswer> answer = FileDialogSeam()(SystemDialogParent(), request);
     QString folder = answer && !answer->files.isEmpty() ? answer->files.first() : QString();
     // A cancel keeps the previous choice, as it does in the file dialogs.
     if (folder.isEmpty())

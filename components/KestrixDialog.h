@@ -4,6 +4,7 @@
 #include "components/KestrixTypes.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -91,12 +92,14 @@ public:
     // The handle the library reported for its running dialog.
     std::uintptr_t DialogHandle() const { return KestrixDialogHandle; }
 
-    // The window the system dialogs open over; none by default.
-    void setDialogParent(QWidget *parent) { fDialogParent = parent; }
+    // The window the system dialogs open over: this one when set, else the owner when it is a
+    // window (so that the dialog stays above an always-on-top owner).
+    void setDialogParent(QWidget *parent);
 
 private:
     bool CallDefWinDialog();
     bool CallLibraryDialog();
+    QWidget *SystemDialogParent() const;
     void RunSystemFileDialog(bool &confirmed);
     void RunSystemFolderDialog(bool &confirmed);
     void PrepareAppearance();
@@ -127,7 +130,7 @@ private:
     TOpenDialogResults Results{};
     std::uintptr_t KestrixDialogHandle = 0;
     int fMaxFiles = 100;
-    QWidget *fDialogParent = nullptr;
+    QPointer<QWidget> fDialogParent;
     // The appearance record and its style name live from the call until the library's release
     // message, or until the call returns when the library never sends one.
     std::unique_ptr<TOpenDialogAppearance> fAppearance;

@@ -99,6 +99,7 @@ private slots:
     void optionsMapOntoSystemDialog_data();
     void optionsMapOntoSystemDialog();
     void failingDialogCountsAsCancel();
+    void systemDialogOpensOverItsOwnerWindow();
     void systemDialogGetsTheRequest_data();
     void systemDialogGetsTheRequest();
 };
@@ -439,6 +440,34 @@ void TestKestrixFallback::failingDialogCountsAsCancel()
     QCOMPARE(dialog.Execute(), false);
     QCOMPARE(dialog.FileName(), QStringLiteral("/music/previous.wav"));
     QVERIFY(!remembered(QStringLiteral("Filter index")).isValid());
+}
+
+void TestKestrixFallback::systemDialogOpensOverItsOwnerWindow()
+{
+    QList<QWidget *> parents;
+    ScopedSeam<std::optional<FileDialogAnswer>(QWidget *, const FileDialogRequest &)> seam(
+        FileDialogSeam(), [&](QWidget *parent, const FileDialogRequest &) {
+            parents.append(parent);
+            return std::optional<FileDialogAnswer>();
+        });
+    QWidget settingsWindow;
+    TKestrixDialog owned(&settingsWindow);
+    QObject plainOwner;
+    TKestrixDialog notOwnedByWindow(&plainOwner);
+    QCOMPARE(owned.Execute(), false);
+    QCOMPARE(notOwnedByWindow.Execute(), false);
+    {
+        QWidget other;
+        notOwnedByWindow.setDialogParent(&other);
+        QCOMPARE(notOwnedByWindow.Execute(), false);
+    }
+    // A parent that has gone is forgotten.
+    QCOMPARE(notOwnedByWindow.Execute(), false);
+    QCOMPARE(parents.size(), 4);
+    QCOMPARE(parents.at(0), &settingsWindow);
+    QCOMPARE(parents.at(1), nullptr);
+    QVERIFY(parents.at(2) != nullptr);
+    QCOMPARE(parents.at(3), nullptr);
 }
 
 void TestKestrixFallback::systemDialogGetsTheRequest_data()
