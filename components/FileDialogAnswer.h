@@ -21,6 +21,18 @@ struct FileDialogRequest
     QString fileName;
     QStringList nameFilters; // in Qt's "Description (*.a *.b)" form
     int selectedFilter = 0;  // zero-based index into nameFilters
+    QString defaultSuffix;   // added to a typed name without one (no dot)
+    // Open: several files may be chosen (they must then exist).
+    bool multiSelect = false;
+    // Open: only an existing file may be chosen.
+    bool fileMustExist = false;
+    // Save: ask before a chosen file is overwritten.
+    bool confirmOverwrite = false;
+    bool showHidden = false;
+    // Symbolic links are followed to their targets.
+    bool resolveSymlinks = true;
+    // The dialog must not change files or folders (no new folder, no renaming).
+    bool readOnly = false;
 };
 
 // What the user confirmed: the chosen files (a folder ends with "/") and the filter in use.

@@ -5,6 +5,7 @@
 #include "common/messages/StaleWindowSockets.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
+#include "components/KestrixDialog.h"
 #include "tray/FormSplash.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
@@ -23,6 +24,9 @@ int RunTrayHost(int argc, char *argv[])
     QApplication::setWindowIcon(MainIcon());
     // The host lives in the tray: closing the settings window or the notes list must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The file dialog library, when there is one, is bound before the first window and for the
+    // whole run.
+    KestrixDialogModule kestrixDialogs;
 
     ShutdownSignals terminationSignals;
     // A box open at that moment closes and no new one opens, so nothing holds up the end.
