@@ -13,4 +13,5 @@ void ConfigureAlarmSoundDialog(TKestrixDialog &dialog)
         "|Music Modules (*.mod,*.mo3,*.it,*.xm,*.s3m,*.mtm,*.umx)|*.mod;*.mo3;*.it;*.xm;*.s3m;*.mtm;*.umx"
         "|Ogg Vorbis (*.ogg)|*.ogg"
         "|All files (*.*)|*.*"));
+    dialog.setMaxFiles(2);
 }
