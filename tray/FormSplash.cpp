@@ -345,8 +345,11 @@ void TFormSplash::NotesList1Click()
 
 void TFormSplash::MenuSettings2Click()
 {
-    if (!m_formSettings)
-        m_formSettings = std::make_unique<TFormSettings>();
+    if (!m_formSettings) {
+        // The output belongs to this window; the settings window opens it through us.
+        SettingsAudioHost audio{[this] { return m_audioInitialized; }, [this] { BASSInitialize(); }};
+        m_formSettings = std::make_unique<TFormSettings>(std::move(audio));
+    }
     m_formSettings->show();
     BringWindowToFront(m_formSettings.get());
 }
