@@ -5,6 +5,7 @@
 #include "common/gui/MessageBox.h"
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
+#include "components/KestrixDialog.h"
 #include "tests/support/WavFixture.h"
 #include "tray/AutostartEntry.h"
 #include "tray/ColorChoice.h"
@@ -106,6 +107,7 @@ private slots:
     void testButtonWithoutFileBeeps_data();
     void testButtonWithoutFileBeeps();
     void testButtonPlaysAndStops();
+    void hidingLeavesTheTestSoundPlaying();
     void testButtonShowsPlayAtTheEnd();
     void testButtonBeepsForUnplayableFile();
     void missingFileLeavesPlayingSoundAlone();
@@ -213,6 +215,7 @@ void TestSettings::firstOpeningShowsDefaults()
     QCOMPARE(font.pointSize(), 10);
     QVERIFY(font.bold());
     QVERIFY(!font.italic());
+    QCOMPARE(memo(*form)->toPlainText(), QStringLiteral("Quick brown foxes..."));
     QCOMPARE(control<QLineEdit>(*form, "EditAlertFile")->text(), QStringLiteral("alarm.wav"));
     QCOMPARE(control<TSpinEdit>(*form, "SpinEditH")->Value(), 1);
     QCOMPARE(control<TSpinEdit>(*form, "SpinEditM")->Value(), 30);
@@ -249,6 +252,10 @@ void TestSettings::windowAsDesigned()
     QCOMPARE(testButton(*form)->toolTip(), QStringLiteral("Play"));
     for (QWidget *widget : form->findChildren<QWidget *>())
         QVERIFY2(!widget->toolTip().contains(QStringLiteral("/n/n")), qPrintable(widget->objectName()));
+
+    // The sound file dialog is the one set up for audio files.
+    QCOMPARE(control<TKestrixDialog>(*form, "KestrixDialog1")->DialogGUID(),
+             QStringLiteral("{38E40701-9B88-49A7-913C-25D7D7FF609D}"));
 
     auto *startup = control<QCheckBox>(*form, "CheckBoxStartup");
     QVERIFY(startup->isVisible() && startup->isEnabled());
@@ -299,10 +306,18 @@ void TestSettings::windowAsDesigned()
 void TestSettings::closingWays_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus"); // where Esc is pressed
     QTest::addColumn<bool>("reloads");
-    QTest::newRow("Cancel") << "ButtonCancel" << true;
-    QTest::newRow("Esc in a spin box") << "Esc" << true;
-    QTest::newRow("close box") << "close" << false;
+    QTest::newRow("Cancel") << "ButtonCancel"
+                            << "" << true;
+    QTest::newRow("Esc in a spin box") << "Esc"
+                                       << "SpinEditH" << true;
+    QTest::newRow("Esc in the preview") << "Esc"
+                                        << "MemoTest" << true;
+    QTest::newRow("Esc in the file box") << "Esc"
+                                         << "EditAlertFile" << true;
+    QTest::newRow("close box") << "close"
+                               << "" << false;
 }
 
 // A stored colour, then a new one chosen but not saved: Cancel and Esc put the stored one back and
@@ -310,6 +325,7 @@ void TestSettings::closingWays_data()
 void TestSettings::closingWays()
 {
     QFETCH(QString, how);
+    QFETCH(QString, focus);
     QFETCH(bool, reloads);
     WriteKey(Configuration, QStringLiteral("CustomColor"), QStringLiteral("255"));
     auto form = makeWindow();
@@ -322,7 +338,7 @@ void TestSettings::closingWays()
     WriteKey(QStringLiteral("NoteCount"), QStringLiteral("Current"), QStringLiteral("3"));
 
     if (how == QLatin1String("Esc"))
-        QTest::keyClick(control<QWidget>(*form, "SpinEditH"), Qt::Key_Escape);
+        QTest::keyClick(control<QWidget>(*form, qPrintable(focus)), Qt::Key_Escape);
     else if (how == QLatin1String("close"))
         QVERIFY(form->close());
     else
@@ -558,6 +574,20 @@ void TestSettings::testButtonPlaysAndStops()
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
     QCOMPARE(m_audioInitCalls, 1);
     QCOMPARE(m_beeps, 0);
+}
+
+void TestSettings::hidingLeavesTheTestSoundPlaying()
+{
+    auto form = makeWindow();
+    form->show();
+    control<QLineEdit>(*form, "EditAlertFile")->setText(m_longSound);
+    clickTest(*form);
+    click(*form, "ButtonOk");
+    QVERIFY(form->isHidden());
+    form->show();
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
+    clickTest(*form); // stops what still plays, rather than starting anew
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
 }
 
 void TestSettings::testButtonShowsPlayAtTheEnd()
