@@ -113,6 +113,7 @@ private slots:
     void missingFileLeavesPlayingSoundAlone();
     void outputThatCannotOpenIsReportedAtEachClick();
 
+    void requestWhileWindowIsMadeOpensOne();
     void storedAutoRunWritesEntryAndCancelRemovesIt();
     void unchangedAutoRunLeavesEntryAlone();
     void clickWritesAndRemovesAtOnce();
@@ -658,6 +659,28 @@ void TestSettings::outputThatCannotOpenIsReportedAtEachClick()
     QCOMPARE(ShownTexts().size(), 2);
     QVERIFY(host.AudioInitialized());
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
+}
+
+// Making the window shows a box when the counter cannot be reset; a request that arrives while
+// that box is open neither makes a second window nor a second box.
+void TestSettings::requestWhileWindowIsMadeOpensOne()
+{
+    TFormSplash host;
+    QVERIFY(QFile::remove(SettingsFile()));
+    QVERIFY(QDir().mkdir(SettingsFile()));
+    int boxes = 0;
+    ScopedSeam<MessageBoxAnswer> answer(MessageBoxSeam(), [&](const MessageBoxRequest &) {
+        if (++boxes == 1)
+            host.MenuSettings2Click();
+        return QMessageBox::Ok;
+    });
+    host.MenuSettings2Click();
+    QCOMPARE(boxes, 1);
+    QPointer<TFormSettings> form = host.FormSettings();
+    QVERIFY(form && form->isVisible());
+    host.MenuSettings2Click();
+    QCOMPARE(host.FormSettings(), form.data());
+    QCOMPARE(boxes, 1);
 }
 
 void TestSettings::storedAutoRunWritesEntryAndCancelRemovesIt()
