@@ -1,6 +1,506 @@
 #include "tray/FormSettings.h"
 
-TFormSettings::TFormSettings(QWidget *parent) : QWidget(parent)
+#include "common/gui/Beep.h"
+#include "common/gui/ErrorReport.h"
+#include "common/gui/MessageBox.h"
+#include "common/paths/Paths.h"
+#include "common/settings/ColorRef.h"
+#include "common/settings/IniFile.h"
+#include "components/KestrixDialog.h"
+#include "tray/AlarmSoundDialog.h"
+#include "tray/AutostartEntry.h"
+#include "tray/ColorChoice.h"
+#include "tray/FontChoice.h"
+#include "tray/NoteCounter.h"
+#include "tray/SpinEdit.h"
+#include "tray/TrayResources.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace pindra;
+
+namespace {
+
+constexpr QSize ClientSize(409, 324);
+constexpr int FontPointSize = 8;
+constexpr QSize TestSoundImageSize(15, 15);
+
+const QString Section = QStringLiteral("Configuration");
+const QString HintLineBreakMarker = QStringLiteral(" /n/n ");
+
+constexpr int DefaultColor = 0x8000FF;
+constexpr int DefaultFontSize = 10;
+// Beyond this the preview could not show a single letter; the file was edited by hand.
+constexpr int LargestFontSize = 500;
+const QString DefaultFont = QStringLiteral("Comic Sans MS");
+const QString DefaultAlertFile = QStringLiteral("alarm.wav");
+
+// The test sound's stream, kept for the whole process: a sound still playing when the window is
+// hidden plays on, and the button stops it when the window is shown again. UI thread only.
+HSTREAM TestStream = 0;
+// Where the end of the test sound is shown. UI thread only.
+QPointer<TFormSettings> TestSoundWindow;
+
+QFont ControlFont(bool bold = false)
 {
+    QFont font(QStringLiteral("Tahoma"), FontPointSize);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename Control> Control *Place(Control *control, const QString &name, const QRect &place)
+{
+    control->setObjectName(name);
+    control->setFont(ControlFont());
+    control->setGeometry(place);
+    return control;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &place,
+                        const QString &hint)
+{
+    auto *button = Place(new QPushButton(caption, parent), name, place);
+    button->setToolTip(hint);
+    return button;
+}
+
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &caption, const QPoint &place)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    Place(label, name, QRect(place, label->sizeHint()));
+    return label;
+}
+
+QGroupBox *MakeGroupBox(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
+{
+    return Place(new QGroupBox(caption, parent), name, place);
+}
+
+QCheckBox *MakeCheckBox(QWidget *parent, const QString &name, const QString &caption, const QRect &place,
+                        const QString &hint)
+{
+    auto *checkBox = Place(new QCheckBox(caption, parent), name, place);
+    checkBox->setToolTip(hint);
+    return checkBox;
+}
+
+TSpinEdit *MakeSpinEdit(QWidget *parent, const QString &name, int maxValue, const QRect &place,
+                        const QString &hint, const QString &accessibleName)
+{
+    auto *spinEdit = Place(new TSpinEdit(-1, maxValue, parent), name, place);
+    spinEdit->setToolTip(hint);
+    spinEdit->setAccessibleName(accessibleName);
+    return spinEdit;
+}
+
+// A caption wider than its place in the design (the family that stands in for Tahoma may run wider)
+// is drawn narrower instead of being cut off.
+void FitCaption(QWidget *control)
+{
+    const int needed = control->sizeHint().width();
+    if (needed <= control->width())
+        return;
+    QFont font = control->font();
+    font.setStretch(std::max<int>(QFont::UltraCondensed, QFont::Unstretched * control->width() / needed));
+    control->setFont(font);
+}
+
+// A right-aligned label keeps its right edge and grows to the left.
+void PlaceRightAligned(QLabel *label, int right)
+{
+    const int width = label->sizeHint().width();
+    label->setGeometry(std::max(0, right - width), label->y(), width, label->height());
+}
+
+// The system's FileExists: a folder is no file.
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+// Labels, lines and tool buttons cannot take the focus and so keep their hints as they are.
+bool IsWindowedControl(const QWidget *widget)
+{
+    if (qobject_cast<const QLabel *>(widget) || qobject_cast<const QToolButton *>(widget))
+        return false;
+    const auto *frame = qobject_cast<const QFrame *>(widget);
+    return !(frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine));
+}
+
+int UsableFontSize(int points)
+{
+    return points >= 1 && points <= LargestFontSize ? points : DefaultFontSize;
+}
+
+} // namespace
+
+TFormSettings::TFormSettings(SettingsAudioHost audioHost, QWidget *parent)
+    : QWidget(parent), m_audioHost(std::move(audioHost))
+{
+    setObjectName(QStringLiteral("FormSettings"));
     setWindowTitle(QStringLiteral("Pindra Settings"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFont(ControlFont());
+    setFixedSize(ClientSize);
+    CreateControls();
+    FormCreate();
+    CenterOnScreen();
+    SpinEditH->setFocus();
+    TestSoundWindow = this;
+}
+
+TFormSettings::~TFormSettings() = default;
+
+void TFormSettings::CreateControls()
+{
+    BevelPanelTop =
+        Place(new QFrame(this), QStringLiteral("BevelPanelTop"), QRect(0, 0, ClientSize.width(), 1));
+    BevelPanelTop->setFrameShape(QFrame::HLine);
+    BevelPanelTop->setFrameShadow(QFrame::Sunken);
+
+    GroupBoxSettings = MakeGroupBox(this, QStringLiteral("GroupBoxSettings"), QStringLiteral(" Settings: "),
+                                    QRect(0, 3, 409, 285));
+    // Only the caption is bold; the controls inside carry their own font.
+    GroupBoxSettings->setFont(ControlFont(true));
+
+    GroupBoxCustom = MakeGroupBox(GroupBoxSettings, QStringLiteral("GroupBoxCustom"),
+                                  QStringLiteral(" Custom Note Formatting: "), QRect(13, 18, 383, 95));
+    ButtonSpecify1 =
+        MakeButton(GroupBoxCustom, QStringLiteral("ButtonSpecify1"), QStringLiteral("Paper Color..."),
+                   QRect(16, 26, 81, 23), QStringLiteral("Select a color for /n/n custom note..."));
+    Button2 = MakeButton(GroupBoxCustom, QStringLiteral("Button2"), QStringLiteral("Font..."),
+                         QRect(102, 26, 81, 23), QStringLiteral("Select a font for /n/n custom note..."));
+    MemoTest = Place(new QPlainTextEdit(QStringLiteral("Quick brown foxes..."), GroupBoxCustom),
+                     QStringLiteral("MemoTest"), QRect(190, 19, 181, 64));
+    MemoTest->setToolTip(QStringLiteral("Preview of the custom /n/n note"));
+    MemoTest->setAccessibleName(QStringLiteral("Preview of the custom note"));
+    MemoTest->setTabChangesFocus(true);
+    Label4 =
+        MakeLabel(GroupBoxCustom, QStringLiteral("Label4"), QStringLiteral("Time Active:"), QPoint(19, 64));
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceRightAligned(Label4, 81); // ends just before the hours box
+    SpinEditH = MakeSpinEdit(GroupBoxCustom, QStringLiteral("SpinEditH"), 168, QRect(84, 61, 39, 22),
+                             QStringLiteral("Note fade out time: /n/n Hours"), QStringLiteral("Hours"));
+    LabelDots = MakeLabel(GroupBoxCustom, QStringLiteral("LabelDots"), QStringLiteral(":"), QPoint(126, 64));
+    LabelDots->setFont(ControlFont(true));
+    LabelDots->resize(LabelDots->sizeHint());
+    SpinEditM = MakeSpinEdit(GroupBoxCustom, QStringLiteral("SpinEditM"), 61, QRect(134, 61, 39, 22),
+                             QStringLiteral("Note fade out time: /n/n Minutes"), QStringLiteral("Minutes"));
+    connect(ButtonSpecify1, &QPushButton::clicked, this, &TFormSettings::ButtonSpecify1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFormSettings::Button2Click);
+    connect(SpinEditH, &TSpinEdit::Change, this, &TFormSettings::SpinEditHChange);
+    connect(SpinEditM, &TSpinEdit::Change, this, &TFormSettings::SpinEditMChange);
+
+    GroupBox1 = MakeGroupBox(GroupBoxSettings, QStringLiteral("GroupBox1"),
+                             QStringLiteral(" Alarm Sound File: "), QRect(13, 119, 383, 78));
+    EditAlertFile = Place(new QLineEdit(GroupBox1), QStringLiteral("EditAlertFile"), QRect(16, 20, 329, 21));
+    EditAlertFile->setToolTip(QStringLiteral("Sound file to use /n/n for alarm"));
+    ToolBarTestSound =
+        Place(new QToolBar(GroupBox1), QStringLiteral("ToolBarTestSound"), QRect(349, 20, 22, 21));
+    ToolBarTestSound->setIconSize(TestSoundImageSize);
+    ToolBarTestSound->setMovable(false);
+    ToolButtonTestAlarmSound = Place(new QToolButton(ToolBarTestSound),
+                                     QStringLiteral("ToolButtonTestAlarmSound"), QRect(0, 0, 22, 21));
+    ToolButtonTestAlarmSound->setToolTip(QStringLiteral("Play"));
+    ToolButtonTestAlarmSound->setIconSize(TestSoundImageSize);
+    ToolButtonTestAlarmSound->setAutoRaise(true);
+    // The tool bar's own buttons are out of the tab chain; the test button is a control of its own.
+    ToolButtonTestAlarmSound->setFocusPolicy(Qt::StrongFocus);
+    ToolBarTestSound->addWidget(ToolButtonTestAlarmSound);
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Label2"),
+                       QStringLiteral("Select a sound file to use for alarm."), QPoint(16, 52));
+    ButtonSel =
+        MakeButton(GroupBox1, QStringLiteral("ButtonSel"), QStringLiteral("Select..."),
+                   QRect(290, 46, 81, 23), QStringLiteral("Select a sound file to use /n/n for alarm"));
+    connect(ToolButtonTestAlarmSound, &QToolButton::clicked, this,
+            &TFormSettings::ToolButtonTestAlarmSoundClick);
+    connect(ButtonSel, &QPushButton::clicked, this, &TFormSettings::ButtonSelClick);
+
+    GroupBox2 = MakeGroupBox(GroupBoxSettings, QStringLiteral("GroupBox2"), QStringLiteral(" Options: "),
+                             QRect(13, 203, 383, 66));
+    CheckBoxLog = MakeCheckBox(
+        GroupBox2, QStringLiteral("CheckBoxLog"),
+        QStringLiteral("Save notes (required if you want to use the Notes List feature)"),
+        QRect(16, 29, 360, 17), QStringLiteral("Notes will be saved /n/n to file on every keypress."));
+    CheckBoxStartup =
+        MakeCheckBox(GroupBox2, QStringLiteral("CheckBoxStartup"),
+                     QStringLiteral("Start automatically when I log in"), QRect(16, 52, 360, 17),
+                     QStringLiteral("Start the Tray Application automatically /n/n when you log in"));
+    FitCaption(CheckBoxLog);
+    FitCaption(CheckBoxStartup);
+    // toggled, not clicked: a state set by LoadSettings must reach the autostart entry as well.
+    connect(CheckBoxStartup, &QCheckBox::toggled, this, &TFormSettings::CheckBoxStartupClick);
+
+    ButtonApply = MakeButton(this, QStringLiteral("ButtonApply"), QStringLiteral("Apply"),
+                             QRect(149, 296, 81, 23), QStringLiteral("Save these settings"));
+    ButtonOk = MakeButton(this, QStringLiteral("ButtonOk"), QStringLiteral("OK"), QRect(235, 296, 81, 23),
+                          QStringLiteral("Close and save changes"));
+    ButtonCancel = MakeButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"),
+                              QRect(321, 296, 81, 23), QStringLiteral("Don't save changes and close"));
+    connect(ButtonApply, &QPushButton::clicked, this, &TFormSettings::ButtonApplyClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormSettings::ButtonOkClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormSettings::ButtonCancelClick);
+
+    KestrixDialog1 = new TKestrixDialog(this);
+    KestrixDialog1->setObjectName(QStringLiteral("KestrixDialog1"));
+    ConfigureAlarmSoundDialog(*KestrixDialog1);
+
+    // Top to bottom, as the user reads the window.
+    QWidget *tabOrder[] = {ButtonSpecify1,
+                           Button2,
+                           MemoTest,
+                           SpinEditH,
+                           SpinEditM,
+                           EditAlertFile,
+                           ToolButtonTestAlarmSound,
+                           ButtonSel,
+                           CheckBoxLog,
+                           CheckBoxStartup,
+                           ButtonApply,
+                           ButtonOk,
+                           ButtonCancel};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TFormSettings::FormCreate()
+{
+    setWindowIcon(SettingsIcon());
+    ImageListTestSound[PlayImage] = TestSoundIcon(QStringLiteral("02PLAY"));
+    ImageListTestSound[StopImage] = TestSoundIcon(QStringLiteral("03STOP"));
+    ShowTestSoundImage(PlayImage);
+    LoadSettings();
+    ConvertHintLineBreaks(this);
+}
+
+void TFormSettings::LoadSettings()
+{
+    const QString settingsFile = GetSettingsFileName();
+    IniFile ini(settingsFile);
+    CheckBoxLog->setChecked(ini.ReadBool(Section, QStringLiteral("Log"), true));
+    CheckBoxStartup->setChecked(ini.ReadBool(Section, QStringLiteral("AutoRun"), false));
+
+    QPalette palette = MemoTest->palette();
+    palette.setColor(
+        QPalette::Base,
+        ColorFromColorRef(ColorRef(ini.ReadInteger(Section, QStringLiteral("CustomColor"), DefaultColor))));
+    QFont font = MemoTest->font();
+    font.setPointSize(
+        UsableFontSize(ini.ReadInteger(Section, QStringLiteral("CustomFontSize"), DefaultFontSize)));
+    palette.setColor(QPalette::Text, ColorFromColorRef(ColorRef(
+                                         ini.ReadInteger(Section, QStringLiteral("CustomFontColor"), 0))));
+    font.setFamily(ini.ReadString(Section, QStringLiteral("CustomFont"), DefaultFont));
+    font.setBold(ini.ReadBool(Section, QStringLiteral("CustomFontBold"), true));
+    font.setItalic(ini.ReadBool(Section, QStringLiteral("CustomFontItalic"), false));
+    MemoTest->setPalette(palette);
+    MemoTest->setFont(font);
+
+    // A counter that cannot be reset is reported; the window still shows what the file holds.
+    RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
+
+    EditAlertFile->setText(ini.ReadString(Section, QStringLiteral("AlertFile"), DefaultAlertFile));
+    SpinEditH->setValue(ini.ReadInteger(Section, QStringLiteral("CustomHours"), 1));
+    SpinEditM->setValue(ini.ReadInteger(Section, QStringLiteral("CustomMinutes"), 30));
+}
+
+void TFormSettings::SaveSettings()
+{
+    RunReportingErrors(this, [this] {
+        IniFile ini(GetSettingsFileName());
+        const QFont font = MemoTest->font();
+        const int fontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+        ini.WriteBool(Section, QStringLiteral("Log"), CheckBoxLog->isChecked());
+        ini.WriteBool(Section, QStringLiteral("AutoRun"), CheckBoxStartup->isChecked());
+        ini.WriteInteger(Section, QStringLiteral("CustomColor"),
+                         int(ColorRefFromColor(MemoTest->palette().color(QPalette::Base))));
+        ini.WriteInteger(Section, QStringLiteral("CustomFontSize"), fontSize);
+        ini.WriteInteger(Section, QStringLiteral("CustomFontColor"),
+                         int(ColorRefFromColor(MemoTest->palette().color(QPalette::Text))));
+        ini.WriteString(Section, QStringLiteral("CustomFont"), font.family());
+        ini.WriteBool(Section, QStringLiteral("CustomFontBold"), font.bold());
+        ini.WriteBool(Section, QStringLiteral("CustomFontItalic"), font.italic());
+        ini.WriteString(Section, QStringLiteral("AlertFile"), EditAlertFile->text());
+        ini.WriteInteger(Section, QStringLiteral("CustomHours"), SpinEditH->Value());
+        ini.WriteInteger(Section, QStringLiteral("CustomMinutes"), SpinEditM->Value());
+    });
+}
+
+void TFormSettings::ButtonOkClick()
+{
+    SaveSettings();
+    close();
+}
+
+void TFormSettings::ButtonCancelClick()
+{
+    LoadSettings();
+    close();
+}
+
+void TFormSettings::ButtonApplyClick()
+{
+    SaveSettings();
+}
+
+void TFormSettings::ButtonSpecify1Click()
+{
+    QPalette palette = MemoTest->palette();
+    if (const std::optional<QColor> chosen = ChooseColor(palette.color(QPalette::Base), this)) {
+        palette.setColor(QPalette::Base, *chosen);
+        MemoTest->setPalette(palette);
+    }
+}
+
+void TFormSettings::Button2Click()
+{
+    QPalette palette = MemoTest->palette();
+    const FontChoice current{MemoTest->font(), palette.color(QPalette::Text)};
+    if (const std::optional<FontChoice> chosen = ChooseFont(current, this)) {
+        MemoTest->setFont(chosen->font);
+        palette.setColor(QPalette::Text, chosen->color);
+        MemoTest->setPalette(palette);
+    }
+}
+
+void TFormSettings::ButtonSelClick()
+{
+    if (KestrixDialog1->Execute())
+        EditAlertFile->setText(KestrixDialog1->FileName());
+}
+
+void TFormSettings::ToolButtonTestAlarmSoundClick()
+{
+    const QString path = EditAlertFile->text();
+    if (!FileExists(path)) {
+        ShowTestSoundImage(PlayImage);
+        DefaultBeep();
+        return;
+    }
+    if (!m_audioHost.AudioInitialized())
+        m_audioHost.BASSInitialize();
+    if (BASS_ChannelIsActive(TestStream) == BASS_ACTIVE_PLAYING) {
+        BASS_ChannelStop(TestStream);
+        ShowTestSoundImage(PlayImage);
+        return;
+    }
+    ShowTestSoundImage(StopImage);
+    BASS_ChannelGetLevel(TestStream);
+    if (BASS_ErrorGetCode() != BASS_ERROR_HANDLE)
+        return; // live but not playing: left as it is
+    TestStream = 0;
+    TestStream = BASS_StreamCreateFile(false, path.utf16(), 0, 0, BASS_UNICODE | BASS_STREAM_AUTOFREE);
+    BASS_ChannelSetSync(TestStream, BASS_SYNC_END, 0, TestSoundEndSync, nullptr);
+    if (!BASS_ChannelPlay(TestStream, true))
+        DefaultBeep();
+}
+
+void TFormSettings::TestSoundEnded(DWORD channel)
+{
+    // A stream that ended after the button had started another one says nothing about the new one.
+    if (channel == TestStream)
+        ShowTestSoundImage(PlayImage);
+}
+
+void TFormSettings::SpinEditHChange()
+{
+    if (SpinEditH->Value() < 0)
+        SpinEditH->setValue(23);
+}
+
+void TFormSettings::SpinEditMChange()
+{
+    if (SpinEditM->Value() < 0)
+        SpinEditM->setValue(59);
+    if (SpinEditM->Value() >= 60)
+        SpinEditM->setValue(0);
+}
+
+void TFormSettings::CheckBoxStartupClick()
+{
+    UpdateAutoRun(this, CheckBoxStartup->isChecked());
+}
+
+void TFormSettings::FormShow()
+{
+    // Showing again keeps what the controls hold; only Cancel reloads.
+}
+
+void TFormSettings::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormSettings::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ButtonCancelClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormSettings::ShowTestSoundImage(TestSoundImage image)
+{
+    m_testSoundImage = image;
+    ToolButtonTestAlarmSound->setIcon(ImageListTestSound[image]);
+    ToolButtonTestAlarmSound->setAccessibleName(image == PlayImage ? QStringLiteral("Play")
+                                                                   : QStringLiteral("Stop"));
+}
+
+void TFormSettings::CenterOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void ConvertHintLineBreaks(QWidget *control)
+{
+    const QList<QWidget *> children = control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (!IsWindowedControl(child))
+            continue;
+        if (!child->toolTip().isEmpty())
+            child->setToolTip(child->toolTip().replace(HintLineBreakMarker, QStringLiteral("\n")));
+        ConvertHintLineBreaks(child);
+    }
+}
+
+void UpdateAutoRun(QWidget *parent, bool autoRun)
+{
+    const QString error =
+        autoRun ? WriteAutostartEntry(QCoreApplication::applicationFilePath()) : RemoveAutostartEntry();
+    if (!error.isEmpty())
+        MessageBox::warning(parent, error);
+}
+
+void TestSoundEndSync(HSYNC, DWORD channel, DWORD, void *)
+{
+    // The audio thread only posts; the button changes on the UI thread, if the window is still there.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [channel] {
+            if (TestSoundWindow)
+                TestSoundWindow->TestSoundEnded(channel);
+        },
+        Qt::QueuedConnection);
 }

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 
@@ -345,8 +346,16 @@ void TFormSplash::NotesList1Click()
 
 void TFormSplash::MenuSettings2Click()
 {
-    if (!m_formSettings)
-        m_formSettings = std::make_unique<TFormSettings>();
+    if (!m_formSettings) {
+        // A box shown while the window is made (a settings file that cannot be written) runs the
+        // event loop; a second request meanwhile must not make a second window.
+        if (m_formSettingsBeingMade)
+            return;
+        const QScopedValueRollback beingMade(m_formSettingsBeingMade, true);
+        // The output belongs to this window; the settings window opens it through us.
+        SettingsAudioHost audio{[this] { return m_audioInitialized; }, [this] { BASSInitialize(); }};
+        m_formSettings = std::make_unique<TFormSettings>(std::move(audio));
+    }
     m_formSettings->show();
     BringWindowToFront(m_formSettings.get());
 }

@@ -103,6 +103,7 @@ private:
     // it once per run of failures, and never from a second box over the first.
     pindra::FailureNotice m_settingsWriteNotice;
     bool m_settingsFileExisted = false;
+    bool m_formSettingsBeingMade = false;
     bool m_audioInitialized = false;
     int m_alphaBlendValue = 255;
 };

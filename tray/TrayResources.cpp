@@ -14,14 +14,31 @@ static void EnsureResourcesRegistered()
     Q_UNUSED(registered);
 }
 
-QIcon MainIcon()
+// An icon group: one picture per size in the resource folder of that name.
+static QIcon IconGroup(const QString &name)
 {
     EnsureResourcesRegistered();
     QIcon icon;
-    const QDir group(QStringLiteral(":/00MAIN"));
+    const QDir group(QStringLiteral(":/") + name);
     for (const QString &size : group.entryList(QDir::Files))
         icon.addFile(group.filePath(size));
     return icon;
+}
+
+QIcon MainIcon()
+{
+    return IconGroup(QStringLiteral("00MAIN"));
+}
+
+QIcon SettingsIcon()
+{
+    return IconGroup(QStringLiteral("01PERSONAL"));
+}
+
+QIcon TestSoundIcon(const QString &name)
+{
+    EnsureResourcesRegistered();
+    return QIcon(QStringLiteral(":/") + name);
 }
 
 QImage LogoImage()

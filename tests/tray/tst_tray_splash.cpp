@@ -406,7 +406,8 @@ void TestSplash::hookHandlesOnlySettings_data()
     QTest::addColumn<bool>("opensSettings");
     QTest::addColumn<int>("count"); // starting from 1
 
-    QTest::newRow("settings") << QByteArray("PindraSettings") << true << true << 1;
+    // The settings window, made at its first opening, starts the counter again.
+    QTest::newRow("settings") << QByteArray("PindraSettings") << true << true << 0;
     QTest::newRow("increment") << QByteArray("PindraIncCount") << false << false << 2;
     QTest::newRow("decrement") << QByteArray("PindraDecCount") << false << false << 0;
     QTest::newRow("some other message") << QByteArray("PindraSomethingElse") << false << false << 1;
