@@ -3,6 +3,7 @@
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
 #include "common/messages/StaleWindowSockets.h"
+#include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
@@ -13,11 +14,27 @@
 
 using namespace pindra;
 
+namespace {
+
+const CommandLineSyntax TraySyntax{
+    QStringLiteral("Lumora"),
+    QStringLiteral("Pindra's tray host: starts sticky notes from its notification-area icon."),
+    {},
+    {}};
+
+} // namespace
+
 int RunTrayHost(int argc, char *argv[])
 {
+    // Answered before anything needs a display.
+    const CommandLineRequest command = ParseCommandLine(ArgumentsOf(argc, argv), TraySyntax);
+    if (const std::optional<int> exitCode = AnswerCommandLine(command, TraySyntax))
+        return *exitCode;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
-    QApplication app(argc, argv);
+    // Qt sees no arguments: the host takes none but our own options.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     PruneStaleWindowSockets();
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());
