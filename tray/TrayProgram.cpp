@@ -7,6 +7,7 @@
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "tray/FormSplash.h"
+#include "tray/RunningHost.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
@@ -30,6 +31,9 @@ int RunTrayHost(int argc, char *argv[])
     const CommandLineRequest command = ParseCommandLine(ArgumentsOf(argc, argv), TraySyntax);
     if (const std::optional<int> exitCode = AnswerCommandLine(command, TraySyntax))
         return *exitCode;
+    // Before the main window, whose creation resets the note counter of the running host.
+    if (HandNewNoteToRunningHost())
+        return 0;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     // Qt sees no arguments: the host takes none but our own options.
