@@ -2,6 +2,7 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/gui/SessionRestart.h"
 #include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
@@ -34,6 +35,7 @@ int RunNoteProgram(int argc, char *argv[])
     // ("-- -reverse") must not change how Qt runs.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
+    DeclineSessionRestart(app);
     PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).

@@ -2,6 +2,7 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/gui/SessionRestart.h"
 #include "common/messages/StaleWindowSockets.h"
 #include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
@@ -39,6 +40,7 @@ int RunTrayHost(int argc, char *argv[])
     // Qt sees no arguments: the host takes none but our own options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
+    DeclineSessionRestart(app);
     PruneStaleWindowSockets();
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());
