@@ -2,6 +2,8 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/gui/SessionRestart.h"
+#include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
@@ -12,11 +14,28 @@
 
 using namespace pindra;
 
+namespace {
+
+const CommandLineSyntax NoteSyntax{
+    QStringLiteral("Pindra"), QStringLiteral("Shows one sticky note: a new one, or the note FILE reopened."),
+    QStringLiteral("FILE"),
+    QStringLiteral("Note text file to reopen. Put a name that starts with '-' after '--'.")};
+
+} // namespace
+
 int RunNoteProgram(int argc, char *argv[])
 {
+    // Answered before anything needs a display.
+    const CommandLineRequest command = ParseCommandLine(ArgumentsOf(argc, argv), NoteSyntax);
+    if (const std::optional<int> exitCode = AnswerCommandLine(command, NoteSyntax))
+        return *exitCode;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
-    QApplication app(argc, argv);
+    // Qt sees no arguments: they were ours, and a note file named like one of Qt's options
+    // ("-- -reverse") must not change how Qt runs.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
+    DeclineSessionRestart(app);
     PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
     // The note decides itself when the program ends (its time is up, it was trashed or closed).
@@ -30,7 +49,7 @@ int RunNoteProgram(int argc, char *argv[])
     ShutdownSignals termination;
     QObject::connect(&termination, &ShutdownSignals::received, &app, [] { MessageBox::setProgramEnding(); });
 
-    TFormNote note(process, QApplication::arguments().value(1));
+    TFormNote note(process, command.file);
     QObject::connect(&note, &TFormNote::exitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&termination, &ShutdownSignals::received, &note, &TFormNote::MenuExitClick);
     // Creating the window may already have ended the note; the destructor then saves and cleans up.

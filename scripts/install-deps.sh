@@ -9,6 +9,8 @@ packages=(
   libsdl2-mixer-dev libcurl4-openssl-dev
   xvfb trayer xdotool x11-utils x11-xserver-utils
   procps
+  # The validators the install test runs, and what scripts/package.sh needs for the .deb.
+  appstream desktop-file-utils dpkg-dev file lintian
 )
 
 missing=()

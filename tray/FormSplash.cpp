@@ -209,6 +209,7 @@ void TFormSplash::FormCreate()
     Msg_Settings = RegisterMessageName(HostProtocol::SettingsMessage);
     Msg_IncCount = RegisterMessageName(HostProtocol::IncCountMessage);
     Msg_DecCount = RegisterMessageName(HostProtocol::DecCountMessage);
+    Msg_NewNote = RegisterMessageName(HostProtocol::NewNoteMessage);
     SetApplicationMessageHook(
         [this](PostedMessage &msg, bool &handled) { ApplicationEvents1Message(msg, handled); });
 
@@ -285,6 +286,11 @@ void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
         return;
     if (Msg.msg == Msg_Settings) {
         MenuSettings2Click();
+        Handled = true;
+        return;
+    }
+    if (Msg.msg == Msg_NewNote) {
+        GiveNewNote(); // what a left click on the icon does
         Handled = true;
         return;
     }

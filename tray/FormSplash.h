@@ -98,6 +98,7 @@ private:
     pindra::MessageNumber Msg_Settings = 0;
     pindra::MessageNumber Msg_IncCount = 0;
     pindra::MessageNumber Msg_DecCount = 0;
+    pindra::MessageNumber Msg_NewNote = 0;
 
     // A settings file that cannot be written fails at every count message; the user hears of
     // it once per run of failures, and never from a second box over the first.

@@ -2,11 +2,14 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/gui/SessionRestart.h"
 #include "common/messages/StaleWindowSockets.h"
+#include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "components/KestrixDialog.h"
 #include "tray/FormSplash.h"
+#include "tray/RunningHost.h"
 #include "tray/TrayResources.h"
 #include "tray/TrayStrings.h"
 
@@ -14,11 +17,31 @@
 
 using namespace pindra;
 
+namespace {
+
+const CommandLineSyntax TraySyntax{
+    QStringLiteral("Lumora"),
+    QStringLiteral("Pindra's tray host: starts sticky notes from its notification-area icon."),
+    {},
+    {}};
+
+} // namespace
+
 int RunTrayHost(int argc, char *argv[])
 {
+    // Answered before anything needs a display.
+    const CommandLineRequest command = ParseCommandLine(ArgumentsOf(argc, argv), TraySyntax);
+    if (const std::optional<int> exitCode = AnswerCommandLine(command, TraySyntax))
+        return *exitCode;
+    // Before the main window, whose creation resets the note counter of the running host.
+    if (HandNewNoteToRunningHost())
+        return 0;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
-    QApplication app(argc, argv);
+    // Qt sees no arguments: the host takes none but our own options.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
+    DeclineSessionRestart(app);
     PruneStaleWindowSockets();
     QApplication::setApplicationName(TrayStrings::ApplicationTitle);
     QApplication::setWindowIcon(MainIcon());

@@ -14,6 +14,8 @@ inline const QString HostWindowCaption = QStringLiteral("Pindra Tray Application
 inline const QString SettingsMessage = QStringLiteral("PindraSettings");
 inline const QString IncCountMessage = QStringLiteral("PindraIncCount");
 inline const QString DecCountMessage = QStringLiteral("PindraDecCount");
+// A second start of the tray host asks the running one for a new note, as a left click on its icon does.
+inline const QString NewNoteMessage = QStringLiteral("PindraNewNote");
 
 } // namespace HostProtocol
 

@@ -19,13 +19,6 @@ void CreateFolder(const QString &folder)
     QDir().mkpath(folder);
 }
 
-QString RunningExecutablePath()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-}
-
 // The file name part with the text from its last dot on replaced; a dot in a folder name does not count.
 QString SettingsNameForExecutable(const QString &executablePath)
 {
@@ -60,6 +53,13 @@ QString GetSpecialFolderPath(int csidl)
     // cleanPath drops trailing and doubled separators, so the suffixes above join with exactly one '/'.
     folder = QDir::cleanPath(folder);
     return folder == QLatin1String("/") ? QString() : folder;
+}
+
+QString RunningExecutablePath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
 QString SettingsFileNameFor(const QString &executablePath)

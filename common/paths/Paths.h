@@ -21,6 +21,9 @@ QString GetSharedSettingsFileName();
 // The folder the notes are saved in, with exactly one trailing '/'; created on every call.
 QString GetNotesFolder();
 
+// The full path of the running program's executable, also before the application object exists.
+QString RunningExecutablePath();
+
 // The settings file a program at executablePath uses (creates the settings folder).
 QString SettingsFileNameFor(const QString &executablePath);
 

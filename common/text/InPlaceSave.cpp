@@ -63,7 +63,8 @@ int WriteContent(int fd, QByteArrayView bytes)
     if (newSize > oldSize) {
         const int error = ::posix_fallocate(fd, oldSize, newSize - oldSize);
         if (error != 0 && IsOutOfSpace(error)) {
-            (void)::ftruncate(fd, oldSize);
+            // Gives back what the claim may have taken; the claim's failure is the one to report.
+            [[maybe_unused]] const int shrunk = ::ftruncate(fd, oldSize);
             return error;
         }
     }

@@ -53,6 +53,8 @@ private slots:
     void leftClicksStartStaggeredNotesAndTrashCounts();
     void doubleClickStartsOneNote();
     void exitEndsHostAndLeavesNotesOpen();
+    void secondHostHandsNewNoteToRunningOne();
+    void killedHostDoesNotHoldOffNextHost();
     void terminationSignalEndsHostInOrder();
     void noteWithoutHostIsNotCounted();
     void bothProgramsRunOnXInWaylandSession();
@@ -261,6 +263,53 @@ void TestE2eTray::exitEndsHostAndLeavesNotesOpen()
     QVERIFY(session.waitForNoWindow(WindowQuery::byPid(hostPid)));
     QCOMPARE(session.pidsOf(Note), notes);
     QCOMPARE(noteWindows(session).size(), 2);
+}
+
+void TestE2eTray::secondHostHandsNewNoteToRunningOne()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const auto [host, icon] = startHostWithIcon(session);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY(clickForNote(session, icon, 1));
+    QTRY_COMPARE(noteCount(session), 1);
+
+    // A second start asks the running host for a note, as a left click does, and leaves at once,
+    // without resetting the counter: the new note counts as the second and stands below the first.
+    QProcess *second = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(second, qPrintable(session.errorString()));
+    QVERIFY2(second->waitForFinished(5000), "the second host did not leave");
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY2(E2eSession::waitUntil(
+                 [&] { return session.pidsOf(Note).size() == 2 && noteWindows(session).size() == 2; }),
+             "the running host started no note for the second start");
+    QTRY_COMPARE(noteCount(session), 2);
+    QCOMPARE(session.pidsOf(QStringLiteral("Lumora")), QList<qint64>{host->processId()});
+    QCOMPARE(session.windows({host->processId(), QStringLiteral("^$"), {}}).size(), 1); // one icon
+
+    QList<int> tops;
+    for (WindowId window : noteWindows(session))
+        tops.append(session.windowGeometry(window).value_or(QRect()).top());
+    std::sort(tops.begin(), tops.end());
+    QCOMPARE(tops.at(1), tops.at(0) + 48);
+}
+
+void TestE2eTray::killedHostDoesNotHoldOffNextHost()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *first = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY2(first, qPrintable(session.errorString()));
+    QVERIFY2(trayIcon(session, first->processId()), qPrintable(session.errorString()));
+    // Killed, the host leaves its window's socket behind; nobody listens on it any more.
+    QCOMPARE(::kill(static_cast<pid_t>(first->processId()), SIGKILL), 0);
+    QVERIFY(first->waitForFinished(5000));
+
+    const auto [host, icon] = startHostWithIcon(session);
+    QVERIFY2(!icon.isNull(), "the next start did not become the host");
+    QCOMPARE(host->state(), QProcess::Running);
+    QVERIFY2(clickForNote(session, icon, 1), qPrintable(session.errorString()));
 }
 
 void TestE2eTray::terminationSignalEndsHostInOrder()

@@ -13,6 +13,7 @@
 #include "common/system/ProcessLauncher.h"
 #include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
+#include "tray/RunningHost.h"
 #include "tray/TrayAvailability.h"
 
 #include <QAction>
@@ -86,6 +87,8 @@ private slots:
 
     void menuItemsInOrder();
     void newNoteStartsNoteProgram();
+    void newNoteMessageStartsNoteAsLeftClickDoes();
+    void secondStartHandsNewNoteToRunningHost();
     void trayActivation_data();
     void trayActivation();
     void notesListIsFreedWhenClosed();
@@ -472,6 +475,37 @@ void TestSplash::newNoteStartsNoteProgram()
     QCOMPARE(m_starts.size(), 1);
     QCOMPARE(m_starts.at(0).program, QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
     QVERIFY(m_starts.at(0).arguments.isEmpty());
+}
+
+void TestSplash::newNoteMessageStartsNoteAsLeftClickDoes()
+{
+    auto form = makeSplash();
+    writeCurrent(1);
+    bool handled = false;
+    deliver(*form, "PindraNewNote", &handled);
+    QVERIFY(handled);
+    emit form->TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    QCOMPARE(m_starts.size(), 2);
+    QCOMPARE(m_starts.at(0).program, m_starts.at(1).program);
+    QCOMPARE(m_starts.at(0).arguments, m_starts.at(1).arguments);
+    // The note counts itself in when it runs; the request alone changes nothing.
+    QCOMPARE(current(), 1);
+}
+
+void TestSplash::secondStartHandsNewNoteToRunningHost()
+{
+    QVERIFY2(!HandNewNoteToRunningHost(), "found a host where none runs");
+    {
+        auto form = makeSplash();
+        writeCurrent(1);
+        QVERIFY(HandNewNoteToRunningHost());
+        QTRY_COMPARE(m_starts.size(), 1);
+        QCOMPARE(m_starts.at(0).program, QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
+        QCOMPARE(current(), 1);
+    }
+    // The host is gone: the next start becomes the host.
+    QVERIFY(!HandNewNoteToRunningHost());
+    QCOMPARE(m_starts.size(), 1);
 }
 
 void TestSplash::trayActivation_data()

@@ -1,5 +1,6 @@
-// Draws the tray host's logo (a 400 x 150 JPEG) and its icon (PNGs) into the folder given
-// as the first argument. Run once by hand; the results are committed.
+// Draws the tray host's logo (a 400 x 150 JPEG) and its icon (PNGs; the 256 one is only installed
+// into the icon theme, beside a hand-drawn SVG of the same note) into the folder given as the first
+// argument. Run once by hand; the results are committed.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -127,7 +128,7 @@ int main(int argc, char *argv[])
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     if (!drawLogo().save(out.filePath(QStringLiteral("logo.jpg")), "JPEG", 90))
         return 1;
-    for (int size : {16, 22, 24, 32, 48, 64, 128})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         if (!drawIcon(size).save(out.filePath(QStringLiteral("icon-%1.png").arg(size)), "PNG"))
             return 1;
     return 0;

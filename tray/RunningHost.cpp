@@ -1,0 +1,19 @@
+#include "tray/RunningHost.h"
+
+#include "common/messages/HostProtocol.h"
+#include "common/messages/MessagePost.h"
+#include "common/messages/MessageRegistry.h"
+#include "common/messages/WindowHandle.h"
+
+using namespace pindra;
+
+bool HandNewNoteToRunningHost()
+{
+    // The lookup probes each socket it finds and passes over those nobody listens on.
+    const WindowHandle host =
+        FindTopLevelWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption);
+    if (host.isNull())
+        return false;
+    const MessageNumber newNote = RegisterMessageName(HostProtocol::NewNoteMessage);
+    return newNote != 0 && PostWindowMessage(host, newNote, 0, 0);
+}
