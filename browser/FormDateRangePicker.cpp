@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 TFormDateRangePicker *FormDateRangePicker = nullptr;
 
@@ -32,6 +33,15 @@ double DaysOf(const QDate &date)
 {
     return pindra::DateTimeToDays(QDateTime(date, QTime(0, 0)));
 }
+
+// The month calendar's arrow buttons show icons only; screen readers need their names.
+void NameMonthButtons(QCalendarWidget *calendar)
+{
+    if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setAccessibleName(QStringLiteral("Previous month"));
+    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setAccessibleName(QStringLiteral("Next month"));
+}
 } // namespace
 
 // The design's places, except that Qt's month calendar needs more room than the design gives it:
@@ -48,10 +58,14 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
     m_monthCalendarFrom->setObjectName(QStringLiteral("MonthCalendarFrom"));
     m_monthCalendarTo = new QCalendarWidget(groupBox1);
     m_monthCalendarTo->setObjectName(QStringLiteral("MonthCalendarTo"));
+    // Named as the labels above them read.
+    m_monthCalendarFrom->setAccessibleName(QStringLiteral("From"));
+    m_monthCalendarTo->setAccessibleName(QStringLiteral("To"));
     const QSize calendar = DesignCalendar.expandedTo(m_monthCalendarFrom->minimumSizeHint());
     for (QCalendarWidget *month : {m_monthCalendarFrom, m_monthCalendarTo}) {
         month->setFont(DialogFont(false));
         month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        NameMonthButtons(month);
     }
     m_monthCalendarFrom->setGeometry(QRect(QPoint(Margin, CalendarTop), calendar));
     m_monthCalendarTo->setGeometry(
