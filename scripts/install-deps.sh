@@ -9,6 +9,8 @@ packages=(
   libsdl2-mixer-dev libcurl4-openssl-dev
   xvfb trayer xdotool x11-utils x11-xserver-utils
   procps
+  # The accessibility test drives a real note through a private AT-SPI bus.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 missing=()
