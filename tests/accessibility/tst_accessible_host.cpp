@@ -17,6 +17,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +40,7 @@ private slots:
     void aboutBoxLinksArePressableLinks_data();
     void aboutBoxLinksArePressableLinks();
     void tabGoesFromCloseThroughTheLinks();
+    void linkShowsItsFocus();
 
 private:
     QList<QUrl> m_opened;
@@ -184,6 +186,22 @@ void TestAccessibleHost::tabGoesFromCloseThroughTheLinks()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(m_opened.size(), 1);
+}
+
+// A label draws no focus by itself; the link draws a focus frame.
+void TestAccessibleHost::linkShowsItsFocus()
+{
+    TFormSplash splash;
+    splash.About1Click();
+    splash.activateWindow();
+    QApplication::setActiveWindow(&splash);
+    QVERIFY(QTest::qWaitForWindowActive(&splash));
+    auto *link = splash.findChild<QLabel *>(QStringLiteral("LabelURL"));
+    QVERIFY(link);
+    const QImage unfocused = link->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(link->hasFocus());
+    QVERIFY(link->grab().toImage() != unfocused);
 }
 
 QTEST_MAIN(TestAccessibleHost)

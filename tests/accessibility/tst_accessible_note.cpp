@@ -29,6 +29,7 @@ private slots:
     void remainingTimeKeepsTheTimeAsItsName();
     void typeButtonPressedThroughItsActionChangesTheNote();
     void tabMovesBetweenTextAndSlider();
+    void sliderShowsItsFocus();
     void tabFollowsTheSetTimerControls();
 };
 
@@ -184,6 +185,19 @@ void TestAccessibleNote::tabMovesBetweenTextAndSlider()
     note.slider()->control()->setObjectName(QStringLiteral("slider"));
     QVERIFY(ShownActive(note.form.get()));
     QCOMPARE(TabOrder(note.memo(), 2), (QStringList{"Memo", "slider", "Memo"}));
+}
+
+// The note is frameless and painted in its paper colour: the slider must still show the focus.
+void TestAccessibleNote::sliderShowsItsFocus()
+{
+    note_test::DrivenNote note;
+    QVERIFY(ShownActive(note.form.get()));
+    QSlider *slider = note.slider()->control();
+    note.memo()->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = slider->grab().toImage();
+    QTest::keyClick(note.memo(), Qt::Key_Tab);
+    QVERIFY(slider->hasFocus());
+    QVERIFY(slider->grab().toImage() != unfocused);
 }
 
 void TestAccessibleNote::tabFollowsTheSetTimerControls()
