@@ -2,12 +2,13 @@
 """Finds a control of a running program on the accessibility bus and operates it, as a screen
 reader's user would.
 
-    atspi_do_action.py PID NAME ACTION [ACTION...] [--timeout SECONDS]
+    atspi_do_action.py PID NAME [ACTION...] [--timeout SECONDS] [--list]
 
-Waits for the program with process id PID to show a control named NAME, then does the first of
-the ACTIONs the control offers ("Toggle", "Press", "Click", ...). Exit codes: 0 done; 2 no such
-control in time (what was found is listed); 3 the control offers none of the actions; 4 pyatspi
-is missing (the caller skips).
+Waits for the program with process id PID to show a control named NAME. With --list, prints
+every object of the program as "role<TAB>name", one a line, and stops there; otherwise does the
+first of the ACTIONs the control offers ("Toggle", "Press", "Click", ...). Exit codes: 0 done;
+2 no such control in time (what was found is listed); 3 the control offers none of the actions;
+4 pyatspi is missing (the caller skips).
 """
 import argparse
 import sys
@@ -51,6 +52,13 @@ def application_of(pid):
     return None
 
 
+def role_and_name(accessible):
+    try:
+        return "%s\t%s" % (accessible.getRoleName(), accessible.name or "")
+    except Exception:
+        return "(gone)\t"
+
+
 def describe(accessible):
     try:
         return "%s %r" % (accessible.getRoleName(), accessible.name)
@@ -78,8 +86,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("pid", type=int)
     parser.add_argument("name")
-    parser.add_argument("actions", nargs="+")
+    parser.add_argument("actions", nargs="*")
     parser.add_argument("--timeout", type=float, default=10.0)
+    parser.add_argument("--list", action="store_true")
     arguments = parser.parse_args()
 
     control, seen = find_control(arguments.pid, arguments.name, arguments.timeout)
@@ -87,6 +96,11 @@ def main():
         print("no control named %r; found:\n  %s" % (arguments.name, "\n  ".join(seen) or "(no application)"),
               file=sys.stderr)
         return 2
+
+    if arguments.list:
+        for accessible in walk(application_of(arguments.pid)):
+            print(role_and_name(accessible))
+        return 0
 
     action = control.queryAction()
     offered = [action.getName(index) for index in range(action.nActions)]
