@@ -1,10 +1,11 @@
 // The tray host's windows as a screen reader meets them: every control a user operates has a
-// name, the notes list's painted rows speak their text, the about box's links are links, and Tab
-// moves through the about box in the order of its controls.
+// name, the notes list's painted rows speak their text and show the keyboard's current row, the
+// about box's links are links, and Tab moves through the about box in the order of its controls.
 #include "browser/FormDateRangePicker.h"
 #include "browser/FormNotesList.h"
 #include "browser/NoteDateText.h"
 #include "browser/NotesListModel.h"
+#include "browser/NotesTree.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
 #include "common/paths/Paths.h"
@@ -41,6 +42,7 @@ private slots:
     void aboutBoxLinksArePressableLinks();
     void tabGoesFromCloseThroughTheLinks();
     void linkShowsItsFocus();
+    void currentRowShowsItsFocus();
 
 private:
     QList<QUrl> m_opened;
@@ -202,6 +204,33 @@ void TestAccessibleHost::linkShowsItsFocus()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(link->hasFocus());
     QVERIFY(link->grab().toImage() != unfocused);
+}
+
+// The keyboard's current row is marked even when it is not selected (Ctrl+Down moves only it).
+void TestAccessibleHost::currentRowShowsItsFocus()
+{
+    WriteSomeNotes();
+    const auto form = OpenNotesList();
+    QVERIFY(form);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TNotesTree *tree = form->VirtualStringTree1();
+    auto *dateFilter = form->findChild<QWidget *>(QStringLiteral("ComboBoxByDate"));
+    dateFilter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dateFilter, Qt::Key_Tab);
+    QVERIFY(tree->hasFocus());
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
+    const QModelIndex current = tree->model()->index(1, 0);
+    QCOMPARE(tree->currentIndex(), current);
+    QVERIFY(!tree->selectionModel()->isSelected(current));
+    const QRect row = tree->visualRect(current);
+    const QImage focused = tree->viewport()->grab(row).toImage();
+
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QVERIFY(!tree->hasFocus());
+    QVERIFY(tree->viewport()->grab(row).toImage() != focused);
 }
 
 QTEST_MAIN(TestAccessibleHost)
