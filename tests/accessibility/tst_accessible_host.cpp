@@ -41,6 +41,7 @@ private slots:
     void aboutBoxLinksArePressableLinks_data();
     void aboutBoxLinksArePressableLinks();
     void tabGoesFromCloseThroughTheLinks();
+    void tabFollowsTheNotesListControls();
     void linkShowsItsFocus();
     void currentRowShowsItsFocus();
 
@@ -188,6 +189,26 @@ void TestAccessibleHost::tabGoesFromCloseThroughTheLinks()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(m_opened.size(), 1);
+}
+
+void TestAccessibleHost::tabFollowsTheNotesListControls()
+{
+    WriteSomeNotes();
+    const auto form = OpenNotesList();
+    QVERIFY(form);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const QStringList expected{"ButtonDelete",       "Button1",     "ButtonEdit",
+                               "EditSearch",         "Button2",     "ComboBoxByDate",
+                               "VirtualStringTree1", "ButtonClose", "ButtonDelete"};
+    form->findChild<QWidget *>(expected.first())->setFocus(Qt::TabFocusReason);
+    QStringList order{FocusName()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(FocusName());
+    }
+    QCOMPARE(order, expected);
 }
 
 // A label draws no focus by itself; the link draws a focus frame.
