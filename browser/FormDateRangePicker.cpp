@@ -2,6 +2,7 @@
 
 #include "common/settings/DayCount.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,13 +35,16 @@ double DaysOf(const QDate &date)
     return pindra::DateTimeToDays(QDateTime(date, QTime(0, 0)));
 }
 
-// The month calendar's arrow buttons show icons only; screen readers need their names.
-void NameMonthButtons(QCalendarWidget *calendar)
+// The month calendar's arrow buttons show icons only, and its day table, which has the keyboard,
+// has no name of its own; screen readers need both.
+void NameCalendarParts(QCalendarWidget *calendar)
 {
     if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
         previous->setAccessibleName(QStringLiteral("Previous month"));
     if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
         next->setAccessibleName(QStringLiteral("Next month"));
+    if (auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(calendar->accessibleName());
 }
 } // namespace
 
@@ -65,7 +69,7 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
     for (QCalendarWidget *month : {m_monthCalendarFrom, m_monthCalendarTo}) {
         month->setFont(DialogFont(false));
         month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        NameMonthButtons(month);
+        NameCalendarParts(month);
     }
     m_monthCalendarFrom->setGeometry(QRect(QPoint(Margin, CalendarTop), calendar));
     m_monthCalendarTo->setGeometry(

@@ -66,6 +66,9 @@ bool IsInteractiveRole(QAccessible::Role role)
     case QAccessible::ComboBox:
     case QAccessible::PageTab:
     case QAccessible::Link:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::Table:
     case QAccessible::ListItem:
     case QAccessible::TreeItem:
     case QAccessible::Row:

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace accessibility_test {
 
-// Roles of the objects a user operates: buttons, fields, sliders, list rows and the like.
+// Roles of the objects a user operates: buttons, fields, sliders, lists and their rows and the
+// like.
 bool IsInteractiveRole(QAccessible::Role role);
 
 // Every visible interactive object under window (itself included) whose name is empty, one line
