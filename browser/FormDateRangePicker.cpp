@@ -2,10 +2,12 @@
 
 #include "common/settings/DayCount.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 TFormDateRangePicker *FormDateRangePicker = nullptr;
 
@@ -32,6 +34,18 @@ double DaysOf(const QDate &date)
 {
     return pindra::DateTimeToDays(QDateTime(date, QTime(0, 0)));
 }
+
+// The month calendar's arrow buttons show icons only, and its day table, which has the keyboard,
+// has no name of its own; screen readers need both.
+void NameCalendarParts(QCalendarWidget *calendar)
+{
+    if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setAccessibleName(QStringLiteral("Previous month"));
+    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setAccessibleName(QStringLiteral("Next month"));
+    if (auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(calendar->accessibleName());
+}
 } // namespace
 
 // The design's places, except that Qt's month calendar needs more room than the design gives it:
@@ -48,10 +62,14 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
     m_monthCalendarFrom->setObjectName(QStringLiteral("MonthCalendarFrom"));
     m_monthCalendarTo = new QCalendarWidget(groupBox1);
     m_monthCalendarTo->setObjectName(QStringLiteral("MonthCalendarTo"));
+    // Named as the labels above them read.
+    m_monthCalendarFrom->setAccessibleName(QStringLiteral("From"));
+    m_monthCalendarTo->setAccessibleName(QStringLiteral("To"));
     const QSize calendar = DesignCalendar.expandedTo(m_monthCalendarFrom->minimumSizeHint());
     for (QCalendarWidget *month : {m_monthCalendarFrom, m_monthCalendarTo}) {
         month->setFont(DialogFont(false));
         month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        NameCalendarParts(month);
     }
     m_monthCalendarFrom->setGeometry(QRect(QPoint(Margin, CalendarTop), calendar));
     m_monthCalendarTo->setGeometry(

@@ -75,6 +75,8 @@ void TFormNotesList::CreateControls()
 
     m_buttonDelete = MakeButton(m_groupBoxMain, QStringLiteral("ButtonDelete"), QStringLiteral("Delete"),
                                 QRect(12, 18, 72, 23));
+    // Its hint is not shown as a tooltip, but screen readers may say it.
+    m_buttonDelete->setAccessibleDescription(QStringLiteral("Delete selected note"));
     m_button1 = MakeButton(m_groupBoxMain, QStringLiteral("Button1"), QStringLiteral("Copy to clipboard"),
                            QRect(90, 18, 119, 23));
     m_button1->setToolTip(QStringLiteral("Copy to clipboard"));
@@ -88,17 +90,23 @@ void TFormNotesList::CreateControls()
     m_editSearch->installEventFilter(this);
     m_button2 =
         MakeButton(m_groupBoxMain, QStringLiteral("Button2"), QStringLiteral("X"), QRect(490, 19, 20, 22));
+    // "X" says nothing when read out: the button lists the notes by date alone again.
+    m_button2->setAccessibleName(QStringLiteral("Reset search"));
     m_label2 = MakeLabel(m_groupBoxMain, QStringLiteral("Label2"), QStringLiteral("Show notes from:"),
                          QPoint(528, 24));
     m_comboBoxByDate =
         Place(new QComboBox(m_groupBoxMain), QStringLiteral("ComboBoxByDate"), QRect(619, 20, 168, 21));
     m_comboBoxByDate->addItems(DateFilterEntryTexts());
     m_comboBoxByDate->setCurrentIndex(ThisWeek);
+    // The labels before the fields name them for screen readers.
+    m_label1->setBuddy(m_editSearch);
+    m_label2->setBuddy(m_comboBoxByDate);
 
     m_rows = new NotesListModel(this);
     m_tree = Place(new TNotesTree(m_groupBoxMain), QStringLiteral("VirtualStringTree1"), TreePlace);
     m_tree->setFont(ControlFont(false));
     m_tree->SetNotesModel(m_rows);
+    m_tree->setAccessibleName(QStringLiteral("Notes List"));
 
     m_buttonClose =
         MakeButton(m_client, QStringLiteral("ButtonClose"), QStringLiteral("Close"), ButtonClosePlace);

@@ -7,6 +7,7 @@
 #include "common/settings/ColorRef.h"
 
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 const QColor NoteRowDelegate::FocusedSelectionColor = pindra::ColorFromColorRef(15385233);
 const QColor NoteRowDelegate::UnfocusedSelectionColor = pindra::ColorFromColorRef(13421772);
@@ -48,7 +49,21 @@ void NoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const int shown = item->ShowAllNote ? lines : std::min(lines, NoteRowMetrics::FoldedLines);
     PaintLines(painter, *item, cell, 0, shown, m_tree->viewport()->rect());
     PaintLink(painter, *item, option, index);
+    PaintFocus(painter, option);
     painter->restore();
+}
+
+// The keyboard's current row, which need not be selected, gets the style's focus frame inside its
+// card; the style draws it only once the keyboard has moved the focus.
+void NoteRowDelegate::PaintFocus(QPainter *painter, const QStyleOptionViewItem &option) const
+{
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(m_tree);
+    focus.rect = option.rect.adjusted(FocusInset, FocusInset, -FocusInset, -FocusInset);
+    focus.backgroundColor = option.palette.color(QPalette::Base);
+    m_tree->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, m_tree);
 }
 
 void NoteRowDelegate::PaintBackground(QPainter *painter, const QStyleOptionViewItem &option) const

@@ -27,10 +27,14 @@ public:
 
 private:
     void PaintBackground(QPainter *painter, const QStyleOptionViewItem &option) const;
+    void PaintFocus(QPainter *painter, const QStyleOptionViewItem &option) const;
     void PaintLines(QPainter *painter, const TNoteItem &item, const QRect &cell, int first, int last,
                     const QRect &visible) const;
     void PaintLink(QPainter *painter, const TNoteItem &item, const QStyleOptionViewItem &option,
                    const QModelIndex &index) const;
+
+    // Inside the card, clear of the frame that shows the selection.
+    static constexpr int FocusInset = 2;
 
     TNotesTree *m_tree;
     QLocale m_locale;

@@ -1,12 +1,22 @@
 #include "browser/NotesListModel.h"
 
+#include "browser/NoteRowAccessibleText.h"
+
 int NotesListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-QVariant NotesListModel::data(const QModelIndex &, int) const
+// No display text: the delegate paints each row. Screen readers get the row's text in words.
+QVariant NotesListModel::data(const QModelIndex &index, int role) const
 {
+    const TNoteItem *item = ItemAt(index);
+    if (!item)
+        return {};
+    if (role == Qt::AccessibleTextRole)
+        return NoteRowAccessibleName(*item);
+    if (role == Qt::AccessibleDescriptionRole)
+        return NoteRowAccessibleDescription(*item);
     return {};
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The rows of the notes list, one TNoteItem each, in display order. The rows draw themselves
-// (NoteRowDelegate): the model gives no text of its own.
+// (NoteRowDelegate): the model gives no display text, only the words screen readers say.
 class NotesListModel : public QAbstractListModel
 {
     Q_OBJECT

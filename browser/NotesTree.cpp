@@ -193,6 +193,7 @@ void TNotesTree::drawRow(QPainter *painter, const QStyleOptionViewItem &options,
     QStyleOptionViewItem option = options;
     option.rect = QRect(columnViewportPosition(0), options.rect.top(), columnWidth(0), options.rect.height());
     option.state.setFlag(QStyle::State_Selected, selectionModel() && selectionModel()->isSelected(index));
+    option.state.setFlag(QStyle::State_HasFocus, hasFocus() && index == currentIndex());
     itemDelegateForIndex(index)->paint(painter, option, index);
 }
 

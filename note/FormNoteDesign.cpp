@@ -1,4 +1,5 @@
 // The note window's components and their design-time settings.
+#include "common/gui/ClickingButtonAccessible.h"
 #include "common/messages/MessageWindow.h"
 #include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -45,12 +47,17 @@ QWidget *CreateToolBar(QWidget *parent, const char *name, const QRect &geometry)
 
 QToolButton *TFormNote::AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable)
 {
-    auto *button = new QToolButton(toolBar);
+    // A screen reader's "Toggle" must run the click handlers, as the mouse's click does.
+    auto *button = new ClickingToolButton(toolBar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(toolButtonSize);
     button->setAutoRaise(true);
     button->setCheckable(checkable);
     button->setToolTip(hint);
+    // The buttons show icons only: screen readers need a name. The hint is one unless the
+    // caller gives a shorter name and keeps the hint as the description.
+    button->setAccessibleName(hint);
+    // Tool bar buttons take no focus: the keyboard stays in the text box, as on the designed note.
     button->setFocusPolicy(Qt::NoFocus);
     auto *layout = static_cast<QHBoxLayout *>(toolBar->layout());
     layout->insertWidget(layout->count() - 1, button);
@@ -77,11 +84,14 @@ void TFormNote::CreateComponents()
     LabelRemaningTime->setPalette(labelPalette);
     // The label is part of the window's own surface: presses on it move the window.
     LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its name stays the time it shows, which screen readers hear change; this says what it is.
+    LabelRemaningTime->setAccessibleDescription(QStringLiteral("Time left"));
 
     TrackBarAlpha = new AgeSlider(this);
     TrackBarAlpha->setObjectName(QStringLiteral("TrackBarAlpha"));
     TrackBarAlpha->setGeometry(184, -1, 116, 27);
     TrackBarAlpha->setToolTip(QStringLiteral("Note's age"));
+    TrackBarAlpha->control()->setAccessibleName(TrackBarAlpha->toolTip());
     ShowClock(); // the design range, 10 to 300 at 300
 
     ToolBarAlarm = CreateToolBar(this, "ToolBarAlarm", QRect(75, 1, 23, 22));
@@ -92,10 +102,20 @@ void TFormNote::CreateComponents()
     ToolButtonGreen = AddToolButton(ToolBarTypes, "ToolButtonGreen", QStringLiteral("Green = 24h"), true);
     ToolButtonRed = AddToolButton(ToolBarTypes, "ToolButtonRed", QStringLiteral("Red = 1h"), true);
     ToolButtonCustom = AddToolButton(ToolBarTypes, "ToolButtonCustom", QStringLiteral("Custom"), true);
+    // A type is named by its colour; the hint with its lifetime is the description.
+    const auto nameType = [](QToolButton *button, const QString &colour) {
+        button->setAccessibleDescription(button->toolTip());
+        button->setAccessibleName(colour);
+    };
+    nameType(ToolButtonYellow, QStringLiteral("Yellow"));
+    nameType(ToolButtonGreen, QStringLiteral("Green"));
+    nameType(ToolButtonRed, QStringLiteral("Red"));
     ShowPressedType(); // Yellow, as designed
 
     ToolBarClose = CreateToolBar(this, "ToolBarClose", QRect(298, 1, 23, 22));
     ToolButtonClose = AddToolButton(ToolBarClose, "ToolButtonClose", QStringLiteral("Close"), false);
+    // The button trashes the note; its hint only says "Close".
+    ToolButtonClose->setAccessibleDescription(QStringLiteral("Trash this note"));
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -105,6 +125,10 @@ void TFormNote::CreateComponents()
     SetMemoColor(ColorFromColorRef(YellowNote.paper));
     SetMemoFontColor(Qt::black);
     Memo->installEventFilter(this);
+    Memo->setAccessibleName(QStringLiteral("Note text"));
+    // Tab leaves the text box for the age slider, as on the designed note; otherwise the keyboard
+    // could never reach the slider.
+    Memo->setTabChangesFocus(true);
     // The text box, not the slider before it, has the keyboard when the note opens.
     Memo->setFocus();
 

@@ -35,6 +35,7 @@ TFormTimer::TFormTimer(SetTimerTarget target, QWidget *parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       target(std::move(target))
 {
+    setObjectName(QStringLiteral("FormTimer"));
     setWindowTitle(QStringLiteral("Set Timer"));
     setWindowIcon(TimerDialogIcon());
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
@@ -47,9 +48,11 @@ TFormTimer::TFormTimer(SetTimerTarget target, QWidget *parent)
 void TFormTimer::CreateComponents()
 {
     GroupBox1 = new QGroupBox(QStringLiteral(" Set: "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(0, 0, 244, 57);
 
     Label1 = new QLabel(QStringLiteral("Time:"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Right-aligned: a wider font lets the text grow to the left, never into the hour box.
     constexpr int label1Right = 56;
@@ -57,9 +60,13 @@ void TFormTimer::CreateComponents()
     Label1->setGeometry(label1Right - label1Width, 24, label1Width, Label1->sizeHint().height());
 
     SpinEditHour = new SpinEdit(-1, 24, GroupBox1);
+    SpinEditHour->setObjectName(QStringLiteral("SpinEditHour"));
+    // "Time:" stands before both boxes; screen readers need to tell them apart.
+    SpinEditHour->setAccessibleName(QStringLiteral("Hour"));
     SpinEditHour->setGeometry(60, 22, 43, 22);
 
     LabelDots = new QLabel(QStringLiteral(":"), GroupBox1);
+    LabelDots->setObjectName(QStringLiteral("LabelDots"));
     QFont bold = LabelDots->font();
     bold.setBold(true);
     LabelDots->setFont(bold);
@@ -67,16 +74,21 @@ void TFormTimer::CreateComponents()
     LabelDots->adjustSize();
 
     SpinEditMin = new SpinEdit(-1, 60, GroupBox1);
+    SpinEditMin->setObjectName(QStringLiteral("SpinEditMin"));
+    SpinEditMin->setAccessibleName(QStringLiteral("Minute"));
     SpinEditMin->setGeometry(116, 22, 43, 22);
 
     CheckBoxMidnight = new QCheckBox(QStringLiteral("Midnight"), GroupBox1);
+    CheckBoxMidnight->setObjectName(QStringLiteral("CheckBoxMidnight"));
     // At least the design width, wider when the font needs it, up to the group box's edge.
     const int midnightWidth = std::clamp(CheckBoxMidnight->sizeHint().width(), 65, 244 - 168 - 2);
     CheckBoxMidnight->setGeometry(168, 24, midnightWidth, 17);
 
     ButtonOk = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setGeometry(89, 64, 72, 23);
     ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setGeometry(166, 64, 72, 23);
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

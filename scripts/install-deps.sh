@@ -11,6 +11,8 @@ packages=(
   procps
   # The validators the install test runs, and what scripts/package.sh needs for the .deb.
   appstream desktop-file-utils dpkg-dev file lintian
+  # The accessibility test drives a real note through a private AT-SPI bus.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -156,6 +156,9 @@ void TFormSplash::CreateControls()
     m_buttonClose->setDefault(true);
     m_buttonClose->hide();
     connect(m_buttonClose, &QPushButton::clicked, this, &TFormSplash::ButtonCloseClick);
+    // Tab goes from the default button to the links, in the order they read.
+    setTabOrder(m_buttonClose, m_labelURL);
+    setTabOrder(m_labelURL, m_labelComments);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
@@ -371,6 +374,8 @@ void TFormSplash::About1Click()
     SetAboutControlsVisible(true);
     SetAlphaBlendValue(255);
     show();
+    // Return closes the box; the links come next on Tab.
+    m_buttonClose->setFocus();
 }
 
 void TFormSplash::MenuExit2Click()
