@@ -13,6 +13,7 @@
 #include "tests/browser/NoteFolderFixture.h"
 #include "tests/support/AccessibleTreeWalk.h"
 #include "tray/AboutInfo.h"
+#include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
 
 #include <QAccessibleInterface>
@@ -37,6 +38,7 @@ private slots:
     void aboutBoxNamesEveryControl();
     void notesListNamesEveryControlAndRow();
     void dateRangePickerNamesEveryControl();
+    void settingsWindowNamesEveryControl();
     void notesListRowsSpeakTheirText();
     void aboutBoxLinksArePressableLinks_data();
     void aboutBoxLinksArePressableLinks();
@@ -119,6 +121,13 @@ void TestAccessibleHost::dateRangePickerNamesEveryControl()
     TFormDateRangePicker dialog;
     dialog.show();
     VERIFY_EVERY_CONTROL_NAMED(&dialog);
+}
+
+void TestAccessibleHost::settingsWindowNamesEveryControl()
+{
+    TFormSettings settings(SettingsAudioHost{[] { return false; }, [] {}});
+    settings.show();
+    VERIFY_EVERY_CONTROL_NAMED(&settings);
 }
 
 void TestAccessibleHost::notesListRowsSpeakTheirText()
