@@ -5,8 +5,6 @@
 
 namespace pindra {
 
-namespace {
-
 QByteArray CharsetOf(const QByteArray &contentType)
 {
     const QList<QByteArray> parameters = contentType.split(';');
@@ -22,8 +20,6 @@ QByteArray CharsetOf(const QByteArray &contentType)
     }
     return {};
 }
-
-} // namespace
 
 QString DecodeBody(const QByteArray &body, const QByteArray &contentType)
 {

@@ -7,7 +7,6 @@
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -17,19 +16,12 @@ using namespace pindra;
 
 namespace {
 
-// The charset parameter as DecodeBody reads it, when Qt knows it.
+// The charset DecodeBody decodes by, when Qt's own converters know it.
 std::optional<QStringConverter::Encoding> KnownCharset(const QByteArray &contentType)
 {
-    for (const QByteArray &parameter : contentType.split(';').mid(1)) {
-        const qsizetype equals = parameter.indexOf('=');
-        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = parameter.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return QStringConverter::encodingForName(value.constData());
-    }
-    return QStringConverter::Utf8;
+    const QByteArray charset = CharsetOf(contentType);
+    return charset.isEmpty() ? QStringConverter::Utf8
+                             : QStringConverter::encodingForName(charset.constData());
 }
 
 } // namespace
