@@ -205,8 +205,9 @@ void KestrixStandin_SetAnswer(int32_t value)
 
 void KestrixStandin_SetMessages(const uint32_t *list, int count)
 {
-    messageCount = count < MaxMessages ? count : MaxMessages;
-    memcpy(messages, list, (size_t)messageCount * sizeof(uint32_t));
+    messageCount = count < 0 ? 0 : count < MaxMessages ? count : MaxMessages;
+    if (messageCount > 0)
+        memcpy(messages, list, (size_t)messageCount * sizeof(uint32_t));
 }
 
 void KestrixStandin_SetFiles(const KestrixChar *const *names, int count, uint32_t reported)
