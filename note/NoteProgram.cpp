@@ -2,6 +2,7 @@
 
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
+#include "common/gui/WindowPixelTransfer.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
@@ -15,7 +16,8 @@ using namespace pindra;
 int RunNoteProgram(int argc, char *argv[])
 {
     ChooseQtPlatform();
-    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
+    SendWindowPixelsThroughSocket(); // the countdown repaints every second without a round trip
+    IgnoreFileSizeLimitSignal();     // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
