@@ -1,7 +1,6 @@
 #include "note/NoteIcons.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -27,10 +26,12 @@ QIcon iconFromResource(const QString &name)
 {
     initNoteIconResources();
     const QString path = QStringLiteral(":/note/icons/%1.png").arg(name);
-    // Only the header is read here; the icon decodes its pictures when it is first painted.
-    if (!QImageReader(path).canRead())
+    // QIcon also picks up the "@2x" picture. It reads only the pictures' headers here and decodes
+    // them when it is first painted; it holds nothing when the resource is no picture.
+    QIcon icon(path);
+    if (icon.isNull())
         return {};
-    return QIcon(path); // QIcon also picks up the "@2x" picture
+    return icon;
 }
 
 } // namespace
