@@ -159,8 +159,8 @@ int main(int argc, char *argv[])
             qPrintable(program.label), qPrintable(DescribeTimings(ms)), double(medianKiB.last()) / 1024.0,
             double(medianBesideKiB.last()) / 1024.0);
     }
-    std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30); note / minimal with label: %.2f\n",
-                medianMs[2] / medianMs[0], medianMs[2] / medianMs[1]);
+    std::printf("start-up ratio note / minimal with label: %.2f (goal <= 1.10); note / minimal: %.2f\n",
+                medianMs[2] / medianMs[1], medianMs[2] / medianMs[0]);
     std::printf("note private memory: %.2f MiB alone, %.2f MiB per further note (goal < 8 MiB)\n",
                 double(medianKiB[2]) / 1024.0, double(medianBesideKiB[2]) / 1024.0);
     return 0;
