@@ -16,8 +16,9 @@ using namespace pindra;
 int RunNoteProgram(int argc, char *argv[])
 {
     ChooseQtPlatform();
-    SendWindowPixelsThroughSocket(); // the countdown repaints every second without a round trip
-    IgnoreFileSizeLimitSignal();     // a save beyond ulimit -f fails instead of ending the program
+    // The countdown repaints every second; this spares each repaint a round trip to the X server.
+    SendWindowPixelsThroughSocket();
+    IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     QApplication app(argc, argv);
     PruneStaleNoteRuntimeFiles();
     QApplication::setApplicationName(QStringLiteral("Pindra"));
