@@ -238,14 +238,16 @@ int main(int argc, char *argv[])
     std::printf("  ... with one label             %s\n", qPrintable(DescribeTimings(labelMs)));
     std::printf("  note started directly          %s  (the host runs and counts it)\n",
                 qPrintable(DescribeTimings(directMs)));
+    const double toolMs = bench.toolRunMs();
     std::printf("  note by a tray click           %s  (includes starting xdotool: %.1f ms)\n",
-                qPrintable(DescribeTimings(clickMs)), bench.toolRunMs());
+                qPrintable(DescribeTimings(clickMs)), toolMs);
     const double minimal = Median(minimalMs);
     const double label = Median(labelMs);
     const double direct = Median(directMs);
     const double click = Median(clickMs);
     std::printf("ratio note / minimal with label: %.2f (goal <= 1.10)\n", direct / label);
-    std::printf("ratio click / note started directly: %.2f (goal <= 1.15)\n", click / direct);
+    std::printf("ratio click / note started directly: %.2f (goal <= 1.15); without starting xdotool: %.2f\n",
+                click / direct, (click - toolMs) / direct);
     std::printf("ratio note / minimal frameless: %.2f; click / minimal frameless: %.2f\n", direct / minimal,
                 click / minimal);
     std::fflush(stdout);
