@@ -21,8 +21,11 @@ QColor ButtonFaceColor()
 
 void TFormNote::SetIcons()
 {
-    FillIconLists(iconLists_, MemoColor());
-    ApplyButtonIcons();
+    // Every type click comes here as well; the pictures only change with the paper's colour.
+    if (!IconListsFilledFor(iconLists_, MemoColor())) {
+        FillIconLists(iconLists_, MemoColor());
+        ApplyButtonIcons();
+    }
     setWindowIcon(MainIcon());
 }
 
@@ -52,8 +55,13 @@ void TFormNote::FormShow()
         toolBar->setPalette(toolBarPalette);
         toolBar->setAutoFillBackground(true);
     }
-    iconLists_.ImageListIcons.setBackgroundColor(palette().color(QPalette::Window));
-    ApplyButtonIcons();
+    // The buttons already show icons over this colour unless the paper changed since (painting them
+    // again would only repeat the work on the way to the screen).
+    const QColor paper = palette().color(QPalette::Window);
+    if (iconLists_.ImageListIcons.backgroundColor() != paper) {
+        iconLists_.ImageListIcons.setBackgroundColor(paper);
+        ApplyButtonIcons();
+    }
     EnsureFormVisible(this);
 }
 

@@ -77,7 +77,10 @@ void TFormNote::CreateComponents()
 
     LabelRemaningTime = new QLabel(this);
     LabelRemaningTime->setObjectName(QStringLiteral("LabelRemaningTime"));
-    LabelRemaningTime->setGeometry(5, 5, 146, 16);
+    // A fixed size: a new text then only repaints the label, without asking the window to lay out
+    // again, which it would otherwise do at every tick of the countdown.
+    LabelRemaningTime->setFixedSize(146, 16);
+    LabelRemaningTime->move(5, 5);
     LabelRemaningTime->setFont(VerdanaFont(true));
     QPalette labelPalette = LabelRemaningTime->palette();
     labelPalette.setColor(QPalette::WindowText, Qt::black);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <iterator>
 
 // Resources of a static library are only linked in when something refers to them.
 static void initNoteIconResources()
@@ -25,10 +26,12 @@ QIcon iconFromResource(const QString &name)
 {
     initNoteIconResources();
     const QString path = QStringLiteral(":/note/icons/%1.png").arg(name);
-    const QPixmap base(path);
-    if (base.isNull())
+    // QIcon also picks up the "@2x" picture. It reads only the pictures' headers here and decodes
+    // them when it is first painted; it holds nothing when the resource is no picture.
+    QIcon icon(path);
+    if (icon.isNull())
         return {};
-    return QIcon(path); // QIcon also picks up the "@2x" picture
+    return icon;
 }
 
 } // namespace
@@ -91,12 +94,30 @@ QIcon NoteIconLists::buttonIcon(int imageIndex) const
         return {};
     QIcon icon;
     for (int extent : buttonExtents) {
+        // Pressed or not, a button shows the same pictures: each is painted once and shared.
+        const QPixmap normal = ImageListIcons.image(imageIndex, extent);
+        const QPixmap hot = ImageListIconsHot.image(imageIndex, extent);
         for (QIcon::State state : {QIcon::Off, QIcon::On}) {
-            icon.addPixmap(ImageListIcons.image(imageIndex, extent), QIcon::Normal, state);
-            icon.addPixmap(ImageListIconsHot.image(imageIndex, extent), QIcon::Active, state);
+            icon.addPixmap(normal, QIcon::Normal, state);
+            icon.addPixmap(hot, QIcon::Active, state);
         }
     }
     return icon;
+}
+
+namespace {
+QColor HotBackgroundColor()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+} // namespace
+
+bool IconListsFilledFor(const NoteIconLists &lists, const QColor &memoColor)
+{
+    constexpr int listed = int(std::size(listOrder));
+    return lists.ImageListIcons.count() == listed && lists.ImageListIconsHot.count() == listed &&
+           lists.ImageListIcons.backgroundColor() == memoColor &&
+           lists.ImageListIconsHot.backgroundColor() == HotBackgroundColor();
 }
 
 void FillIconLists(NoteIconLists &lists, const QColor &memoColor)
@@ -104,7 +125,7 @@ void FillIconLists(NoteIconLists &lists, const QColor &memoColor)
     lists.ImageListIcons.clear();
     lists.ImageListIconsHot.clear();
     lists.ImageListIcons.setBackgroundColor(memoColor);
-    lists.ImageListIconsHot.setBackgroundColor(QApplication::palette().color(QPalette::Button));
+    lists.ImageListIconsHot.setBackgroundColor(HotBackgroundColor());
     for (int index : listOrder) {
         const QIcon icon = NoteIcon(index);
         if (icon.isNull())

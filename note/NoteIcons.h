@@ -65,3 +65,7 @@ struct NoteIconLists
 // Rebuilds both lists for a note whose text box has memoColor: the normal images on the memo
 // colour, the hot ones on the button face. A desktop theme always counts as active here.
 void FillIconLists(NoteIconLists &lists, const QColor &memoColor);
+
+// Whether FillIconLists(lists, memoColor) would give the lists they hold already: every icon is
+// there, on the same colours.
+bool IconListsFilledFor(const NoteIconLists &lists, const QColor &memoColor);

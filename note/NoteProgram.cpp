@@ -3,6 +3,7 @@
 #include "common/gui/MessageBox.h"
 #include "common/gui/QtPlatformChoice.h"
 #include "common/gui/SessionRestart.h"
+#include "common/gui/WindowPixelTransfer.h"
 #include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
@@ -30,6 +31,8 @@ int RunNoteProgram(int argc, char *argv[])
     if (const std::optional<int> exitCode = AnswerCommandLine(command, NoteSyntax))
         return *exitCode;
     ChooseQtPlatform();
+    // The countdown repaints every second; this spares each repaint a round trip to the X server.
+    SendWindowPixelsThroughSocket();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
     // Qt sees no arguments: they were ours, and a note file named like one of Qt's options
     // ("-- -reverse") must not change how Qt runs.

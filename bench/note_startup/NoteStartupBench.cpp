@@ -107,6 +107,10 @@ int main(int argc, char *argv[])
          {},
          {}},
         {QStringLiteral("Pindra note"), QStringLiteral(BENCH_NOTE_PROGRAM), {}, {}, {}}};
+    // Another build of the note (an earlier commit's, say) for a before-and-after in one run.
+    const QString otherNote = QCoreApplication::arguments().value(2);
+    if (!otherNote.isEmpty())
+        programs.append({QStringLiteral("other note build"), otherNote, {}, {}, {}});
     // One unmeasured start each warms the file cache; then the programs take turns, so a slow
     // moment of the machine hits both alike.
     for (Program &program : programs)
@@ -159,9 +163,12 @@ int main(int argc, char *argv[])
             qPrintable(program.label), qPrintable(DescribeTimings(ms)), double(medianKiB.last()) / 1024.0,
             double(medianBesideKiB.last()) / 1024.0);
     }
-    std::printf("start-up ratio note / minimal: %.2f (goal <= 1.30); note / minimal with label: %.2f\n",
-                medianMs[2] / medianMs[0], medianMs[2] / medianMs[1]);
+    std::printf("start-up ratio note / minimal with label: %.2f (goal <= 1.10); note / minimal: %.2f\n",
+                medianMs[2] / medianMs[1], medianMs[2] / medianMs[0]);
     std::printf("note private memory: %.2f MiB alone, %.2f MiB per further note (goal < 8 MiB)\n",
                 double(medianKiB[2]) / 1024.0, double(medianBesideKiB[2]) / 1024.0);
+    if (programs.size() > 3)
+        std::printf("other note build / minimal with label: %.2f; this note / other build: %.2f\n",
+                    medianMs[3] / medianMs[1], medianMs[2] / medianMs[3]);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "bench/support/ProcessUsage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
+#include <functional>
 #include <unistd.h>
 
 std::optional<qint64> PrivateMemoryKiB(qint64 pid)
@@ -45,4 +47,59 @@ std::optional<double> ProcessCpuSeconds(qint64 pid)
     if (!utimeOk || !stimeOk)
         return std::nullopt;
     return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+namespace {
+
+// Adds up what read(file) finds in each thread's file under /proc/<pid>/task; nothing when the process
+// is gone or a file has no such value (a thread that ends meanwhile is left out).
+std::optional<qint64> SumOverThreads(qint64 pid, const QString &fileName,
+                                     const std::function<std::optional<qint64>(const QByteArray &)> &read)
+{
+    const QString taskFolder = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return std::nullopt;
+    qint64 total = 0;
+    for (const QString &thread : threads) {
+        QFile file(taskFolder + u'/' + thread + u'/' + fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<qint64> value = read(file.readAll());
+        if (!value)
+            return std::nullopt;
+        total += *value;
+    }
+    return total;
+}
+
+} // namespace
+
+std::optional<qint64> ProcessRunNanoseconds(qint64 pid)
+{
+    // "<run ns> <wait ns> <slices>"
+    return SumOverThreads(pid, QStringLiteral("schedstat"),
+                          [](const QByteArray &text) -> std::optional<qint64> {
+                              bool ok = false;
+                              const qint64 ns = text.split(' ').value(0).toLongLong(&ok);
+                              return ok ? std::optional<qint64>(ns) : std::nullopt;
+                          });
+}
+
+std::optional<qint64> ProcessWakeUps(qint64 pid)
+{
+    return SumOverThreads(pid, QStringLiteral("status"), [](const QByteArray &text) -> std::optional<qint64> {
+        static const QRegularExpression line(QStringLiteral(R"(^voluntary_ctxt_switches:\s+(\d+)$)"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
+        return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
+    });
+}
+
+std::optional<int> OpenDescriptorCount(qint64 pid)
+{
+    QDir folder(QStringLiteral("/proc/%1/fd").arg(pid));
+    if (!folder.exists())
+        return std::nullopt;
+    return int(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }

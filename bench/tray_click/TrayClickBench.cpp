@@ -1,6 +1,7 @@
-// How fast a left click on the tray icon puts a new note on screen, next to the start of a
-// minimal Qt window measured in the same run; then the idle CPU use of the host with ten open
-// notes. Everything runs on a private X display with a system tray.
+// How fast a note comes on screen, started directly and by a left click on the tray icon, next to a
+// minimal Qt window with and without one label, all measured in turns in the same run; then what
+// the host and ten open notes cost while idle: CPU time and wake-ups. Everything runs on a private
+// X display with a system tray.
 #include "bench/support/Figures.h"
 #include "bench/support/ProcessUsage.h"
 #include "bench/support/StopProcess.h"
@@ -50,10 +51,16 @@ public:
     // One click on the icon; the new note then stays open.
     std::optional<ClickResult> clickForNote();
     // From the process start until its window is mapped and opaque.
-    std::optional<double> programStart(const QString &path);
+    std::optional<double> programStart(const QString &path, const QStringList &arguments = {});
     double toolRunMs();
-    // Per process, in the order given: CPU use over `seconds` in % of one core.
-    std::optional<QList<double>> idleCpuPercent(const QList<qint64> &pids, int seconds);
+    // Per process, in the order given, over `seconds`.
+    struct IdleUse
+    {
+        double cpuPercent = 0;     // scheduler run time, in % of one core
+        double tickCpuPercent = 0; // the same from whole clock ticks (utime + stime)
+        double wakeUpsPerSecond = 0;
+    };
+    std::optional<QList<IdleUse>> idleUse(const QList<qint64> &pids, int seconds);
 
     qint64 hostPid() const { return host_->processId(); }
     QString error() const { return error_.isEmpty() ? session_.errorString() : error_; }
@@ -115,11 +122,12 @@ std::optional<TrayClickBench::ClickResult> TrayClickBench::clickForNote()
     return ClickResult{shownMs, *pid};
 }
 
-std::optional<double> TrayClickBench::programStart(const QString &path)
+std::optional<double> TrayClickBench::programStart(const QString &path, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(session_.environment());
     process.setProgram(path);
+    process.setArguments(arguments);
     QElapsedTimer timer;
     timer.start();
     process.start();
@@ -144,32 +152,45 @@ double TrayClickBench::toolRunMs()
     return Median(runs);
 }
 
-std::optional<QList<double>> TrayClickBench::idleCpuPercent(const QList<qint64> &pids, int seconds)
+std::optional<QList<TrayClickBench::IdleUse>> TrayClickBench::idleUse(const QList<qint64> &pids, int seconds)
 {
-    const auto sample = [&pids]() -> std::optional<QList<double>> {
-        QList<double> used;
-        for (qint64 pid : pids) {
-            const std::optional<double> seconds = ProcessCpuSeconds(pid);
-            if (!seconds)
-                return std::nullopt;
-            used.append(*seconds);
-        }
-        return used;
+    struct Counters
+    {
+        qint64 runNs = 0;
+        double tickSeconds = 0;
+        qint64 wakeUps = 0;
     };
-    const std::optional<QList<double>> start = sample();
+    const auto sample = [&pids]() -> std::optional<QList<Counters>> {
+        QList<Counters> counters;
+        for (qint64 pid : pids) {
+            const std::optional<qint64> runNs = ProcessRunNanoseconds(pid);
+            const std::optional<double> tickSeconds = ProcessCpuSeconds(pid);
+            const std::optional<qint64> wakeUps = ProcessWakeUps(pid);
+            if (!runNs || !tickSeconds || !wakeUps)
+                return std::nullopt;
+            counters.append({*runNs, *tickSeconds, *wakeUps});
+        }
+        return counters;
+    };
+    const std::optional<QList<Counters>> start = sample();
     QElapsedTimer timer;
     timer.start();
     QThread::sleep(ulong(seconds));
-    const std::optional<QList<double>> end = sample();
+    const std::optional<QList<Counters>> end = sample();
     if (!start || !end) {
         error_ = QStringLiteral("a measured process ended during the idle time");
         return std::nullopt;
     }
-    const double wallSeconds = double(timer.elapsed()) / 1000.0;
-    QList<double> percent;
-    for (qsizetype i = 0; i < pids.size(); ++i)
-        percent.append((end->at(i) - start->at(i)) / wallSeconds * 100.0);
-    return percent;
+    const double wallSeconds = double(timer.nsecsElapsed()) / 1e9;
+    QList<IdleUse> use;
+    for (qsizetype i = 0; i < pids.size(); ++i) {
+        const Counters &a = start->at(i);
+        const Counters &b = end->at(i);
+        use.append({double(b.runNs - a.runNs) / 1e9 / wallSeconds * 100.0,
+                    (b.tickSeconds - a.tickSeconds) / wallSeconds * 100.0,
+                    double(b.wakeUps - a.wakeUps) / wallSeconds});
+    }
+    return use;
 }
 
 } // namespace
@@ -187,17 +208,20 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // One unmeasured round warms the file cache; then the two take turns, so that a slow
-    // moment of the machine hits both alike. Each measured note is closed again, so that
-    // every click starts a note in the same place from the same state.
-    QList<double> clickMs;
+    // One unmeasured round warms the file cache; then the four take turns, so that a slow moment of
+    // the machine hits them alike. Each measured note is closed again, so that every click starts a
+    // note in the same place from the same state.
     QList<double> minimalMs;
+    QList<double> labelMs;
     QList<double> directMs;
+    QList<double> clickMs;
     for (int run = 0; run <= runs; ++run) {
         const std::optional<double> minimal = bench.programStart(QStringLiteral(BENCH_MINIMAL_WINDOW));
+        const std::optional<double> label =
+            bench.programStart(QStringLiteral(BENCH_MINIMAL_WINDOW), {QStringLiteral("--label")});
         const std::optional<double> direct = bench.programStart(E2eSession::programPath(NoteProgram));
         const auto note = bench.clickForNote();
-        if (!minimal || !direct || !note) {
+        if (!minimal || !label || !direct || !note) {
             std::fprintf(stderr, "run %d failed: %s\n", run, qPrintable(bench.error()));
             return 1;
         }
@@ -205,16 +229,28 @@ int main(int argc, char *argv[])
         if (run == 0)
             continue;
         minimalMs.append(*minimal);
+        labelMs.append(*label);
         directMs.append(*direct);
         clickMs.append(note->shownMs);
     }
-    const double click = Median(clickMs);
+    std::printf("on screen after the start, %d runs in turns (the machine's load hits all alike):\n", runs);
+    std::printf("  minimal Qt frameless window    %s\n", qPrintable(DescribeTimings(minimalMs)));
+    std::printf("  ... with one label             %s\n", qPrintable(DescribeTimings(labelMs)));
+    std::printf("  note started directly          %s  (the host runs and counts it)\n",
+                qPrintable(DescribeTimings(directMs)));
+    const double toolMs = bench.toolRunMs();
+    std::printf("  note by a tray click           %s  (includes starting xdotool: %.1f ms)\n",
+                qPrintable(DescribeTimings(clickMs)), toolMs);
     const double minimal = Median(minimalMs);
-    std::printf("click to note on screen: %s, %d runs\n", qPrintable(DescribeTimings(clickMs)), runs);
-    std::printf("minimal Qt window start: %s\n", qPrintable(DescribeTimings(minimalMs)));
-    std::printf("  (each click figure includes starting xdotool: %.1f ms)\n", bench.toolRunMs());
-    std::printf("note started directly while the host runs: median %.1f ms\n", Median(directMs));
-    std::printf("ratio click / minimal: %.2f (goal <= 1.50)\n", click / minimal);
+    const double label = Median(labelMs);
+    const double direct = Median(directMs);
+    const double click = Median(clickMs);
+    std::printf("ratio note / minimal with label: %.2f (goal <= 1.10)\n", direct / label);
+    std::printf("ratio click / note started directly: %.2f (goal <= 1.15); without starting xdotool: %.2f\n",
+                click / direct, (click - toolMs) / direct);
+    std::printf("ratio note / minimal frameless: %.2f; click / minimal frameless: %.2f\n", direct / minimal,
+                click / minimal);
+    std::fflush(stdout);
 
     QList<qint64> measured{bench.hostPid()};
     for (int i = 0; i < IdleNotes; ++i) {
@@ -226,14 +262,29 @@ int main(int argc, char *argv[])
         measured.append(note->pid);
     }
     QThread::sleep(3); // let start-up work settle before measuring idle
-    const std::optional<QList<double>> idle = bench.idleCpuPercent(measured, idleSeconds);
+    const std::optional<QList<TrayClickBench::IdleUse>> idle = bench.idleUse(measured, idleSeconds);
     if (!idle) {
         std::fprintf(stderr, "%s\n", qPrintable(bench.error()));
         return 1;
     }
-    const double total = std::accumulate(idle->begin(), idle->end(), 0.0);
-    std::printf("idle CPU over %d s, in %% of one core (clock-tick resolution): host %.2f, %d notes %.2f, "
-                "total %.2f (goal < 1)\n",
-                idleSeconds, idle->first(), IdleNotes, total - idle->first(), total);
+    double totalCpu = 0;
+    double totalTicks = 0;
+    QList<double> noteCpu;
+    QList<double> noteWakeUps;
+    for (qsizetype i = 0; i < idle->size(); ++i) {
+        totalCpu += idle->at(i).cpuPercent;
+        totalTicks += idle->at(i).tickCpuPercent;
+        if (i > 0) {
+            noteCpu.append(idle->at(i).cpuPercent);
+            noteWakeUps.append(idle->at(i).wakeUpsPerSecond);
+        }
+    }
+    const double mostWakeUps = *std::max_element(noteWakeUps.begin(), noteWakeUps.end());
+    std::printf("idle over %d s, host and %d notes, in %% of one core:\n", idleSeconds, IdleNotes);
+    std::printf("  total %.3f %% (goal < 0.20); host %.3f %%, a note %.3f %% (median)\n", totalCpu,
+                idle->first().cpuPercent, Median(noteCpu));
+    std::printf("  the same from whole clock ticks: total %.2f %%\n", totalTicks);
+    std::printf("  wake-ups a second: a note %.2f (median), at most %.2f (goal <= 1.00); host %.2f\n",
+                Median(noteWakeUps), mostWakeUps, idle->first().wakeUpsPerSecond);
     return 0;
 }

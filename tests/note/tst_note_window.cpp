@@ -44,6 +44,7 @@ private slots:
     void noteCountStaggersTheWindow();
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
+    void countdownTicksLeaveTheLayoutAlone();
     void noBoxOpensWhileTheNoteEnds_data();
     void noBoxOpensWhileTheNoteEnds();
     void openBoxClosesWhenTheNoteEnds();
@@ -351,6 +352,41 @@ void TestNoteWindow::anchoredComponentsFollowTheSize()
     QCOMPARE(note.part<QWidget>("ToolBarClose")->geometry(), QRect(397, 1, 23, 22));
     QCOMPARE(note.slider()->geometry(), QRect(284, -1, 116, 27));
     QCOMPARE(note.memo()->geometry(), QRect(6, 26, 411, 192));
+    QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
+}
+
+namespace {
+// Counts the layout requests a widget gets.
+class LayoutRequestCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+// A new countdown text repaints the label and nothing more: an idle note pays for no layout pass
+// at every tick.
+void TestNoteWindow::countdownTicksLeaveTheLayoutAlone()
+{
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    QCoreApplication::processEvents();
+    LayoutRequestCounter requests;
+    note->installEventFilter(&requests);
+    const QString before = note.label()->text();
+    note.tick(3);
+    QCoreApplication::processEvents();
+    QVERIFY(note.label()->text() != before);
+    QCOMPARE(requests.count, 0);
     QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
 }
 

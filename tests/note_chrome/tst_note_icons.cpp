@@ -16,6 +16,7 @@ private slots:
     void backgroundsFollowMemoAndButtonFace();
     void buttonIconDrawsEachModeOnItsBackground();
     void refillingStartsFromScratch();
+    void filledListsAreKnownByTheirColours();
 };
 
 namespace {
@@ -125,6 +126,27 @@ void TestNoteIcons::refillingStartsFromScratch()
     FillIconLists(lists, Qt::green);
     QCOMPARE(lists.ImageListIcons.count(), NoteIconCount);
     QCOMPARE(lists.ImageListIconsHot.count(), NoteIconCount);
+}
+
+// A type click with the same paper need not paint the pictures again; a new paper or a new button
+// face must.
+void TestNoteIcons::filledListsAreKnownByTheirColours()
+{
+    NoteIconLists lists;
+    QVERIFY(!IconListsFilledFor(lists, Qt::yellow));
+    FillIconLists(lists, Qt::yellow);
+    QVERIFY(IconListsFilledFor(lists, Qt::yellow));
+    QVERIFY(!IconListsFilledFor(lists, Qt::green));
+
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    QApplication::setPalette(palette);
+    QVERIFY(!IconListsFilledFor(lists, Qt::yellow));
+    QApplication::setPalette(original);
+
+    lists.ImageListIcons.clear();
+    QVERIFY(!IconListsFilledFor(lists, Qt::yellow));
 }
 
 QTEST_MAIN(TestNoteIcons)
