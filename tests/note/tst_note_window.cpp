@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -45,6 +48,7 @@ private slots:
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
     void countdownTicksLeaveTheLayoutAlone();
+    void countdownTicksRepaintOnlyTheLabel();
     void noBoxOpensWhileTheNoteEnds_data();
     void noBoxOpensWhileTheNoteEnds();
     void openBoxClosesWhenTheNoteEnds();
@@ -388,6 +392,75 @@ void TestNoteWindow::countdownTicksLeaveTheLayoutAlone()
     QVERIFY(note.label()->text() != before);
     QCOMPARE(requests.count, 0);
     QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
+}
+
+namespace {
+// Records the paint events of every widget it watches.
+class PaintRecorder : public QObject
+{
+public:
+    QHash<QObject *, int> counts;
+    QRegion windowRegion; // what the window itself painted
+
+    explicit PaintRecorder(QWidget *window) : window_(window)
+    {
+        window->installEventFilter(this);
+        for (QWidget *child : window->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    QString summary() const
+    {
+        QStringList parts;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            parts << QStringLiteral("%1 %2 x%3")
+                         .arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                              it.key()->objectName())
+                         .arg(it.value());
+        return parts.join(QStringLiteral(", "));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++counts[watched];
+            if (watched == window_)
+                windowRegion += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+} // namespace
+
+// A tick of an idle note repaints the countdown label (with the paper under it) and nothing else:
+// the slider only when its handle moves, which it does not within a minute of a three-hour note.
+void TestNoteWindow::countdownTicksRepaintOnlyTheLabel()
+{
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    note.button(QStringLiteral("ToolButtonYellow"))->click();
+    note.tick(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(note.state().maximum(), 10800);
+    const int start = note.state().position();
+    PaintRecorder paints(note.form.get());
+    const int ticks = 20;
+    for (int i = 0; i < ticks; ++i) {
+        note.tick(1);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(note.state().position(), start - ticks);
+    QCOMPARE(note.label()->text(), TFormNote::mSec2Time(quint32(note.state().remainingSeconds() * 1000)));
+    QVERIFY2(paints.counts.value(note.label()) == ticks, qPrintable(paints.summary()));
+    paints.counts.remove(note.label());
+    paints.counts.remove(note.form.get());
+    QVERIFY2(paints.counts.isEmpty(), qPrintable(paints.summary()));
+    QVERIFY(note.label()->geometry().contains(paints.windowRegion.boundingRect()));
 }
 
 void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
