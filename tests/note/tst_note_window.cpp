@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPaintEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRegion>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -49,6 +49,7 @@ private slots:
     void anchoredComponentsFollowTheSize();
     void countdownTicksLeaveTheLayoutAlone();
     void countdownTicksRepaintOnlyTheLabel();
+    void countdownLabelLooksAsOnThePaper();
     void noBoxOpensWhileTheNoteEnds_data();
     void noBoxOpensWhileTheNoteEnds();
     void openBoxClosesWhenTheNoteEnds();
@@ -400,9 +401,8 @@ class PaintRecorder : public QObject
 {
 public:
     QHash<QObject *, int> counts;
-    QRegion windowRegion; // what the window itself painted
 
-    explicit PaintRecorder(QWidget *window) : window_(window)
+    explicit PaintRecorder(QWidget *window)
     {
         window->installEventFilter(this);
         for (QWidget *child : window->findChildren<QWidget *>())
@@ -423,21 +423,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint)
             ++counts[watched];
-            if (watched == window_)
-                windowRegion += static_cast<QPaintEvent *>(event)->region();
-        }
         return false;
     }
-
-private:
-    QWidget *window_;
 };
 } // namespace
 
-// A tick of an idle note repaints the countdown label (with the paper under it) and nothing else:
-// the slider only when its handle moves, which it does not within a minute of a three-hour note.
+// A tick of an idle note repaints the countdown label and nothing else: not the window under it
+// (the label paints its own paper), and the slider only when its handle moves, which it does not
+// within a minute of a three-hour note.
 void TestNoteWindow::countdownTicksRepaintOnlyTheLabel()
 {
     DrivenNote note;
@@ -458,9 +453,33 @@ void TestNoteWindow::countdownTicksRepaintOnlyTheLabel()
     QCOMPARE(note.label()->text(), TFormNote::mSec2Time(quint32(note.state().remainingSeconds() * 1000)));
     QVERIFY2(paints.counts.value(note.label()) == ticks, qPrintable(paints.summary()));
     paints.counts.remove(note.label());
-    paints.counts.remove(note.form.get());
     QVERIFY2(paints.counts.isEmpty(), qPrintable(paints.summary()));
-    QVERIFY(note.label()->geometry().contains(paints.windowRegion.boundingRect()));
+}
+
+// The countdown label paints the paper under its time itself; on screen it looks exactly as a
+// see-through label over the window's paper does, for every note type and after the paper changes.
+void TestNoteWindow::countdownLabelLooksAsOnThePaper()
+{
+    SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    QLabel *label = note.label();
+    const auto labelOnScreen = [&] {
+        QCoreApplication::processEvents();
+        return note->screen()->grabWindow(note->winId()).toImage().copy(label->geometry());
+    };
+    for (const char *type : {"ToolButtonRed", "ToolButtonCustom", "ToolButtonGreen", "ToolButtonYellow"}) {
+        note.button(QLatin1String(type))->click();
+        note.tick(1);
+        const QImage filled = labelOnScreen();
+        label->setAutoFillBackground(false);
+        label->update();
+        const QImage seeThrough = labelOnScreen();
+        label->setAutoFillBackground(true);
+        QVERIFY2(filled == seeThrough, type);
+        QCOMPARE(filled.pixelColor(0, 0), note->palette().color(QPalette::Window));
+    }
 }
 
 void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
