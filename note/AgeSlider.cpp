@@ -4,11 +4,14 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 // The countdown moves the value every second, but over a lifetime of hours the handle moves one
-// pixel only every minute or so. Repainting only when the handle really moves keeps idle notes
-// from redrawing their slider every second.
+// pixel only every minute or so. A new value repaints the slider only when the style puts the
+// handle somewhere else than where it was last painted; the groove's fill and everything else the
+// style draws follow the handle. Every other change (size, style, hover, focus, a pressed handle)
+// asks for its own repaint, which records the handle's place again.
 class CountdownSlider : public QSlider
 {
 public:
@@ -17,25 +20,26 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange) {
-            const int pixel = QStyle::sliderPositionFromValue(minimum(), maximum(), value(), width());
-            if (pixel == paintedPixel_)
-                return;
-            paintedPixel_ = pixel;
-        } else {
-            paintedPixel_ = -1;
-        }
+        if (change == SliderValueChange && handleRect() == paintedHandle_)
+            return;
         QSlider::sliderChange(change);
     }
 
-    void resizeEvent(QResizeEvent *event) override
+    void paintEvent(QPaintEvent *event) override
     {
-        paintedPixel_ = -1;
-        QSlider::resizeEvent(event);
+        paintedHandle_ = handleRect();
+        QSlider::paintEvent(event);
     }
 
 private:
-    int paintedPixel_ = -1;
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    QRect paintedHandle_; // none before the first paint
 };
 } // namespace
 

@@ -87,6 +87,9 @@ void TFormNote::CreateComponents()
     LabelRemaningTime->setPalette(labelPalette);
     // The label is part of the window's own surface: presses on it move the window.
     LabelRemaningTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It fills itself with the paper it inherits from the window (the same solid colour the window
+    // would paint under it), so a new time repaints the label alone, not the window beneath it.
+    LabelRemaningTime->setAutoFillBackground(true);
     // Its name stays the time it shows, which screen readers hear change; this says what it is.
     LabelRemaningTime->setAccessibleDescription(QStringLiteral("Time left"));
 

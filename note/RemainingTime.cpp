@@ -1,16 +1,31 @@
 #include "note/RemainingTime.h"
 
+#include <array>
+
 namespace {
-QString TwoDigits(quint64 value)
+// Writes value with at least two digits, backwards from end; returns the first character written.
+char *WriteTwoOrMoreDigits(char *end, quint64 value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    char *at = end;
+    do {
+        *--at = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (end - at < 2)
+        *--at = '0';
+    return at;
 }
 } // namespace
 
 QString RemainingTimeText(quint64 seconds)
 {
-    const quint64 hours = seconds / 3600;
-    const quint64 minutes = (seconds - hours * 3600) / 60;
-    const quint64 rest = seconds - hours * 3600 - minutes * 60;
-    return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(rest);
+    // Written into one buffer and made a string once: the countdown asks for a new text every second.
+    std::array<char, 32> buffer{}; // the hours of the largest count have 16 digits
+    char *const end = buffer.data() + buffer.size();
+    char *at = WriteTwoOrMoreDigits(end, seconds % 60);
+    *--at = ':';
+    at = WriteTwoOrMoreDigits(at, seconds / 60 % 60);
+    *--at = ':';
+    at = WriteTwoOrMoreDigits(at, seconds / 3600);
+    return QString::fromLatin1(at, end - at);
 }

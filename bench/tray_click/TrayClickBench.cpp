@@ -12,7 +12,9 @@
 #include "tests/e2e/ToolRun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
@@ -24,6 +26,12 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+bool WriteTextFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 const QString NoteProgram = QStringLiteral("Pindra");
 // Qt takes two clicks within 400 ms for a double click, which starts no second note.
@@ -81,6 +89,14 @@ bool TrayClickBench::setUp()
     probe_.emplace(session_.displayName());
     if (!probe_->isConnected()) {
         error_ = QStringLiteral("cannot connect to ") + session_.displayName();
+        return false;
+    }
+    // Not a first run: the settings window that welcomes a new user would stay open, and its
+    // blinking text cursor would be measured as the idle host's work.
+    if (!QDir().mkpath(session_.configPath()) ||
+        !WriteTextFile(session_.configPath() + QStringLiteral("Lumora.ini"),
+                       "[NoteCount]\r\nCurrent=0\r\n")) {
+        error_ = QStringLiteral("cannot write the host's settings file");
         return false;
     }
     host_ = session_.startProgram(QStringLiteral("Lumora"));

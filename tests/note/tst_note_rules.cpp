@@ -5,11 +5,17 @@
 #include "note/FormNote.h"
 #include "note/NoteCountWatch.h"
 #include "note/NoteFileNames.h"
+#include "note/RemainingTime.h"
 #include "tests/mock/MockClock.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
+#include <limits>
 
 using namespace pindra;
 
@@ -18,12 +24,16 @@ class TestNoteRules : public QObject
     Q_OBJECT
 private slots:
     void sliderReportsOnlyUserMoves();
+    void sliderOnScreenFollowsEveryTick_data();
+    void sliderOnScreenFollowsEveryTick();
 
     void alphaForAge_data();
     void alphaForAge();
 
     void mSec2Time_data();
     void mSec2Time();
+    void remainingTimeText_data();
+    void remainingTimeText();
 
     void parametersFileName_data();
     void parametersFileName();
@@ -54,6 +64,74 @@ void TestNoteRules::sliderReportsOnlyUserMoves()
     QCOMPARE(moved.at(0).at(0).toInt(), 10);
     QTest::keyClick(slider.control(), Qt::Key_Home); // already there: no move
     QCOMPARE(moved.count(), 1);
+}
+
+namespace {
+// Counts the paint events an object gets.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QImage OnScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+} // namespace
+
+void TestNoteRules::sliderOnScreenFollowsEveryTick_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lifetime");
+    QTest::addColumn<int>("mostPaints"); // over the first 600 ticks, with room for a few others
+    QTest::newRow("note width, one hour") << 116 << 3600 << 40;
+    QTest::newRow("note width, three hours") << 116 << 10800 << 20;
+    QTest::newRow("narrow, one hour") << 40 << 3600 << 20;
+    QTest::newRow("wide, ten minutes") << 600 << 600 << 590;
+}
+
+// The countdown's slider skips the repaints that would not move its handle; still, what is on
+// screen after every tick is what a plain slider shows for the same clock.
+void TestNoteRules::sliderOnScreenFollowsEveryTick()
+{
+    QFETCH(int, width);
+    QFETCH(int, lifetime);
+    QFETCH(int, mostPaints);
+    AgeSlider ticking;
+    QSlider plain(Qt::Horizontal);
+    for (QWidget *window : {static_cast<QWidget *>(&ticking), static_cast<QWidget *>(&plain)}) {
+        window->setFixedSize(width, 27);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    ticking.control()->setFocusPolicy(Qt::NoFocus);
+    plain.setFocusPolicy(Qt::NoFocus);
+    plain.setRange(10, lifetime);
+    ticking.showClock(10, lifetime, lifetime);
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    ticking.control()->installEventFilter(&paints);
+    const int ticks = std::min(lifetime - 10, 600);
+    for (int tick = 1; tick <= ticks; ++tick) {
+        const int position = lifetime - tick;
+        ticking.showClock(10, lifetime, position);
+        plain.setValue(position);
+        QCoreApplication::processEvents();
+        QCOMPARE(ticking.position(), position);
+        if (OnScreen(&ticking) != OnScreen(&plain))
+            QFAIL(qPrintable(QStringLiteral("the slider shows another position after tick %1").arg(tick)));
+    }
+    QVERIFY2(paints.count <= mostPaints, qPrintable(QString::number(paints.count)));
 }
 
 void TestNoteRules::alphaForAge_data()
@@ -94,6 +172,31 @@ void TestNoteRules::mSec2Time()
     QFETCH(quint32, mSec);
     QFETCH(QString, text);
     QCOMPARE(TFormNote::mSec2Time(mSec), text);
+}
+
+// Lifetimes beyond 49 days show their seconds through this directly, up to the largest count.
+void TestNoteRules::remainingTimeText_data()
+{
+    QTest::addColumn<quint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << quint64(0) << "00:00:00";
+    QTest::newRow("last second of a minute") << quint64(59) << "00:00:59";
+    QTest::newRow("one minute") << quint64(60) << "00:01:00";
+    QTest::newRow("last second of an hour") << quint64(3599) << "00:59:59";
+    QTest::newRow("one hour") << quint64(3600) << "01:00:00";
+    QTest::newRow("last second of hour nine") << quint64(35999) << "09:59:59";
+    QTest::newRow("ten hours") << quint64(36000) << "10:00:00";
+    QTest::newRow("last two-digit hour") << quint64(359999) << "99:59:59";
+    QTest::newRow("one hundred hours") << quint64(360000) << "100:00:00";
+    QTest::newRow("fifty days") << quint64(4320000) << "1200:00:00";
+    QTest::newRow("largest count") << std::numeric_limits<quint64>::max() << "5124095576030431:00:15";
+}
+
+void TestNoteRules::remainingTimeText()
+{
+    QFETCH(quint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(RemainingTimeText(seconds), text);
 }
 
 void TestNoteRules::parametersFileName_data()

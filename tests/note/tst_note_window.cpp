@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -45,6 +48,8 @@ private slots:
     void storedGeometryAndTypeComeBack();
     void anchoredComponentsFollowTheSize();
     void countdownTicksLeaveTheLayoutAlone();
+    void countdownTicksRepaintOnlyTheLabel();
+    void countdownLabelLooksAsOnThePaper();
     void noBoxOpensWhileTheNoteEnds_data();
     void noBoxOpensWhileTheNoteEnds();
     void openBoxClosesWhenTheNoteEnds();
@@ -388,6 +393,93 @@ void TestNoteWindow::countdownTicksLeaveTheLayoutAlone()
     QVERIFY(note.label()->text() != before);
     QCOMPARE(requests.count, 0);
     QCOMPARE(note.label()->geometry(), QRect(5, 5, 146, 16));
+}
+
+namespace {
+// Records the paint events of every widget it watches.
+class PaintRecorder : public QObject
+{
+public:
+    QHash<QObject *, int> counts;
+
+    explicit PaintRecorder(QWidget *window)
+    {
+        window->installEventFilter(this);
+        for (QWidget *child : window->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    QString summary() const
+    {
+        QStringList parts;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            parts << QStringLiteral("%1 %2 x%3")
+                         .arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                              it.key()->objectName())
+                         .arg(it.value());
+        return parts.join(QStringLiteral(", "));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+};
+} // namespace
+
+// A tick of an idle note repaints the countdown label and nothing else: not the window under it
+// (the label paints its own paper), and the slider only when its handle moves, which it does not
+// within a minute of a three-hour note.
+void TestNoteWindow::countdownTicksRepaintOnlyTheLabel()
+{
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    note.button(QStringLiteral("ToolButtonYellow"))->click();
+    note.tick(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(note.state().maximum(), 10800);
+    const int start = note.state().position();
+    PaintRecorder paints(note.form.get());
+    const int ticks = 20;
+    for (int i = 0; i < ticks; ++i) {
+        note.tick(1);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(note.state().position(), start - ticks);
+    QCOMPARE(note.label()->text(), TFormNote::mSec2Time(quint32(note.state().remainingSeconds() * 1000)));
+    QVERIFY2(paints.counts.value(note.label()) == ticks, qPrintable(paints.summary()));
+    paints.counts.remove(note.label());
+    QVERIFY2(paints.counts.isEmpty(), qPrintable(paints.summary()));
+}
+
+// The countdown label paints the paper under its time itself; on screen it looks exactly as a
+// see-through label over the window's paper does, for every note type and after the paper changes.
+void TestNoteWindow::countdownLabelLooksAsOnThePaper()
+{
+    SetSharedSetting(configuration, QStringLiteral("CustomColor"), QString::number(0x8000FF));
+    DrivenNote note;
+    note->show();
+    QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
+    QLabel *label = note.label();
+    const auto labelOnScreen = [&] {
+        QCoreApplication::processEvents();
+        return note->screen()->grabWindow(note->winId()).toImage().copy(label->geometry());
+    };
+    for (const char *type : {"ToolButtonRed", "ToolButtonCustom", "ToolButtonGreen", "ToolButtonYellow"}) {
+        note.button(QLatin1String(type))->click();
+        note.tick(1);
+        const QImage filled = labelOnScreen();
+        label->setAutoFillBackground(false);
+        label->update();
+        const QImage seeThrough = labelOnScreen();
+        label->setAutoFillBackground(true);
+        QVERIFY2(filled == seeThrough, type);
+        QCOMPARE(filled.pixelColor(0, 0), note->palette().color(QPalette::Window));
+    }
 }
 
 void TestNoteWindow::noBoxOpensWhileTheNoteEnds_data()
