@@ -5,6 +5,7 @@
 #include "bench/soak/CountdownReader.h"
 #include "bench/support/Figures.h"
 #include "bench/support/ProcessUsage.h"
+#include "bench/support/SettledHost.h"
 #include "tests/e2e/E2eSession.h"
 
 #include <QDirIterator>
@@ -156,6 +157,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     CountdownReader reader(session.displayName());
+    if (!WriteSettledHostSettings(session.configPath())) {
+        std::fprintf(stderr, "cannot write the host's settings file\n");
+        return 1;
+    }
     QProcess *host = session.startProgram(QStringLiteral("Lumora"));
     const E2eSession::WindowQuery splash{
         host ? host->processId() : 0, QStringLiteral("^Pindra Tray Application$"), {}};

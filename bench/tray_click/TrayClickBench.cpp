@@ -4,6 +4,7 @@
 // X display with a system tray.
 #include "bench/support/Figures.h"
 #include "bench/support/ProcessUsage.h"
+#include "bench/support/SettledHost.h"
 #include "bench/support/StopProcess.h"
 #include "bench/support/WindowShownProbe.h"
 #include "tests/e2e/E2eSession.h"
@@ -26,12 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-bool WriteTextFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 const QString NoteProgram = QStringLiteral("Pindra");
 // Qt takes two clicks within 400 ms for a double click, which starts no second note.
@@ -91,11 +86,7 @@ bool TrayClickBench::setUp()
         error_ = QStringLiteral("cannot connect to ") + session_.displayName();
         return false;
     }
-    // Not a first run: the settings window that welcomes a new user would stay open, and its
-    // blinking text cursor would be measured as the idle host's work.
-    if (!QDir().mkpath(session_.configPath()) ||
-        !WriteTextFile(session_.configPath() + QStringLiteral("Lumora.ini"),
-                       "[NoteCount]\r\nCurrent=0\r\n")) {
+    if (!WriteSettledHostSettings(session_.configPath())) {
         error_ = QStringLiteral("cannot write the host's settings file");
         return false;
     }
