@@ -5,13 +5,16 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <optional>
 
 namespace {
 // The countdown moves the value every second, but over a lifetime of hours the handle moves one
 // pixel only every minute or so. A new value repaints the slider only when the style puts the
 // handle somewhere else than where it was last painted; the groove's fill and everything else the
 // style draws follow the handle. Every other change (size, style, hover, focus, a pressed handle)
-// asks for its own repaint, which records the handle's place again.
+// asks for its own repaint, which records the handle's place again. The check reuses the style
+// option of the last paint with only the range and value brought up to date: building a new one
+// every second (palette, font, state) cost more than the rest of the check.
 class CountdownSlider : public QSlider
 {
 public:
@@ -20,26 +23,38 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange && handleRect() == paintedHandle_)
+        if (change == SliderValueChange && paintedOption_ && handleRect(updatedOption()) == paintedHandle_)
             return;
         QSlider::sliderChange(change);
     }
 
     void paintEvent(QPaintEvent *event) override
     {
-        paintedHandle_ = handleRect();
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        paintedOption_ = option;
+        paintedHandle_ = handleRect(option);
         QSlider::paintEvent(event);
     }
 
 private:
-    QRect handleRect() const
+    QStyleOptionSlider updatedOption() const
     {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
+        QStyleOptionSlider option = *paintedOption_;
+        option.minimum = minimum();
+        option.maximum = maximum();
+        option.sliderPosition = sliderPosition();
+        option.sliderValue = value();
+        return option;
+    }
+
+    QRect handleRect(const QStyleOptionSlider &option) const
+    {
         return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     }
 
-    QRect paintedHandle_; // none before the first paint
+    std::optional<QStyleOptionSlider> paintedOption_; // none before the first paint
+    QRect paintedHandle_;
 };
 } // namespace
 

@@ -4,11 +4,11 @@
 #include "common/gui/MessageBox.h"
 #include "common/system/Clock.h"
 #include "note/AgeSlider.h"
+#include "note/CountdownLabel.h"
 #include "note/NoteProcess.h"
 #include "note/RemainingTime.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>

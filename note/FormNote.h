@@ -17,7 +17,7 @@ class MessageWindow;
 }
 class QAction;
 class QKeyEvent;
-class QLabel;
+class CountdownLabel;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
@@ -90,7 +90,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *LabelRemaningTime = nullptr;
+    CountdownLabel *LabelRemaningTime = nullptr;
     AgeSlider *TrackBarAlpha = nullptr;
     QWidget *ToolBarAlarm = nullptr;
     QToolButton *ToolButtonAlert = nullptr;

@@ -3,13 +3,13 @@
 #include "common/messages/MessageWindow.h"
 #include "common/settings/ColorRef.h"
 #include "note/AgeSlider.h"
+#include "note/CountdownLabel.h"
 #include "note/FormNote.h"
 #include "note/FrameDragHandler.h"
 #include "note/NoteCountWatch.h"
 #include "note/TrayHostLink.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTimer>
@@ -75,7 +75,7 @@ void TFormNote::CreateComponents()
     setAutoFillBackground(true);
     SetWindowColor(ColorFromColorRef(YellowNote.paper));
 
-    LabelRemaningTime = new QLabel(this);
+    LabelRemaningTime = new CountdownLabel(this);
     LabelRemaningTime->setObjectName(QStringLiteral("LabelRemaningTime"));
     // A fixed size: a new text then only repaints the label, without asking the window to lay out
     // again, which it would otherwise do at every tick of the countdown.

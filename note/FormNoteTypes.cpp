@@ -1,10 +1,10 @@
 // The note's four types: their buttons, their look and their lifetimes.
 #include "common/gui/ErrorReport.h"
 #include "common/paths/Paths.h"
+#include "note/CountdownLabel.h"
 #include "note/CustomNoteFormat.h"
 #include "note/FormNote.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 

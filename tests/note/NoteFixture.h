@@ -5,6 +5,7 @@
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
 #include "note/AgeSlider.h"
+#include "note/CountdownLabel.h"
 #include "note/FormNote.h"
 #include "note/NoteProcess.h"
 
@@ -87,7 +88,7 @@ struct DrivenNote
     template <typename T> T *part(const QString &name) const { return Part<T>(form.get(), name); }
     QPlainTextEdit *memo() const { return part<QPlainTextEdit>(QStringLiteral("Memo")); }
     AgeSlider *slider() const { return part<AgeSlider>(QStringLiteral("TrackBarAlpha")); }
-    QLabel *label() const { return part<QLabel>(QStringLiteral("LabelRemaningTime")); }
+    CountdownLabel *label() const { return part<CountdownLabel>(QStringLiteral("LabelRemaningTime")); }
     QToolButton *button(const QString &name) const { return part<QToolButton>(name); }
     const NoteState &state() const { return form->State(); }
     // The user moves the age slider to position.

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -464,7 +463,7 @@ void TestNoteWindow::countdownLabelLooksAsOnThePaper()
     DrivenNote note;
     note->show();
     QVERIFY(QTest::qWaitForWindowExposed(note.form.get()));
-    QLabel *label = note.label();
+    CountdownLabel *label = note.label();
     const auto labelOnScreen = [&] {
         QCoreApplication::processEvents();
         return note->screen()->grabWindow(note->winId()).toImage().copy(label->geometry());

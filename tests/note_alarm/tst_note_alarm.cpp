@@ -11,7 +11,6 @@
 #include "tests/support/WavFixture.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>

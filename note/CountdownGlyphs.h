@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
+#include <QString>
+#include <optional>
+
+// The glyphs of the countdown's characters (digits and the colon), shaped once for a font. A time
+// is then laid out by looking its characters up, instead of shaping the whole line again every
+// second. Only usable when the font shapes these characters on their own, without kerning or
+// substitution between neighbours and from one face; otherwise CountdownGlyphs::shape gives nothing
+// and the caller draws text the ordinary way.
+class CountdownGlyphs
+{
+public:
+    static std::optional<CountdownGlyphs> shape(const QFont &font);
+
+    // Whether every character of text has a glyph here.
+    bool covers(const QString &text) const;
+    // The glyphs of text (which covers() must accept), placed as Qt's text layout places them: x from
+    // the start of the line, y at the baseline of a line whose top is 0.
+    QGlyphRun run(const QString &text) const;
+    // Where the character at index starts, from the start of the line.
+    qreal xOf(const QString &text, qsizetype index) const;
+    // How far any glyph's ink reaches left of where its character starts (0 or more).
+    qreal inkBeforeStart() const { return inkBeforeStart_; }
+    // The line's height (ascent plus descent), as Qt's text layout counts it.
+    qreal lineHeight() const { return ascent_ + descent_; }
+
+private:
+    static constexpr QStringView characters_ = u"0123456789:";
+
+    QRawFont font_;
+    QList<quint32> glyphs_; // by the character's place in characters_
+    QList<qreal> advances_; // likewise
+    qreal baseline_ = 0;    // from the line's top
+    qreal ascent_ = 0;
+    qreal descent_ = 0;
+    qreal inkBeforeStart_ = 0;
+};

@@ -1,0 +1,117 @@
+#include "note/CountdownLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <cmath>
+
+namespace {
+// Static text named by the time it shows, so a screen reader hears it change.
+class CountdownLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit CountdownLabelAccessible(CountdownLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            text = static_cast<CountdownLabel *>(widget())->text();
+        return text;
+    }
+};
+
+QAccessibleInterface *CountdownLabelFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("CountdownLabel") && object && object->isWidgetType())
+        return new CountdownLabelAccessible(static_cast<CountdownLabel *>(object));
+    return nullptr;
+}
+
+constexpr Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+// Antialiased edges and the rounding of glyph positions to pixels reach this far beyond a glyph's ink.
+constexpr int pixelSpill = 2;
+} // namespace
+
+CountdownLabel::CountdownLabel(QWidget *parent) : QWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(CountdownLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void CountdownLabel::setText(const QString &text)
+{
+    if (text == text_)
+        return;
+    const QRect changed = changedArea(text_, text);
+    text_ = text;
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    update(changed);
+}
+
+QSize CountdownLabel::sizeHint() const
+{
+    return QFontMetrics(font()).size(Qt::TextSingleLine, text_).grownBy(contentsMargins());
+}
+
+void CountdownLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const CountdownGlyphs *shaped = glyphs();
+    if (!shaped || !shaped->covers(text_)) {
+        // A label aligns its text by the text's own direction, not the window's.
+        const Qt::LayoutDirection direction = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(direction, textAlignment),
+                              palette(), isEnabled(), text_, foregroundRole());
+        return;
+    }
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    painter.drawGlyphRun(QPointF(contentsRect().left(), textTop(shaped->lineHeight())), shaped->run(text_));
+}
+
+void CountdownLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        glyphs_.reset();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+const CountdownGlyphs *CountdownLabel::glyphs() const
+{
+    if (!glyphs_)
+        glyphs_.emplace(CountdownGlyphs::shape(font()));
+    return glyphs_->has_value() ? &**glyphs_ : nullptr;
+}
+
+QRect CountdownLabel::changedArea(const QString &before, const QString &after) const
+{
+    const CountdownGlyphs *shaped = glyphs();
+    if (!shaped || before.size() != after.size() || !shaped->covers(before) || !shaped->covers(after))
+        return rect();
+    qsizetype first = 0;
+    while (first < after.size() && before.at(first) == after.at(first))
+        ++first;
+    // The characters before the first change keep their places; everything from there on may move.
+    const qreal start = contentsRect().left() + shaped->xOf(after, first) - shaped->inkBeforeStart();
+    const int left = std::max(0, int(std::floor(start)) - pixelSpill);
+    return QRect(left, 0, width() - left, height());
+}
+
+qreal CountdownLabel::textTop(qreal lineHeight) const
+{
+    // Centred as Qt's own text drawing centres a line in a rectangle.
+    return contentsRect().top() + (contentsRect().height() - lineHeight) / 2;
+}
