@@ -56,8 +56,11 @@ std::optional<CountdownGlyphs> CountdownGlyphs::shape(const QFont &font)
     }
     if (std::find(seen.cbegin(), seen.cend(), false) != seen.cend())
         return std::nullopt;
-    for (const quint32 glyph : std::as_const(glyphs.glyphs_))
-        glyphs.inkBeforeStart_ = std::max(glyphs.inkBeforeStart_, -glyphs.font_.boundingRect(glyph).left());
+    for (qsizetype which = 0; which < characters_.size(); ++which) {
+        const QRectF ink = glyphs.font_.boundingRect(glyphs.glyphs_.at(which));
+        glyphs.inkBeforeStart_ = std::max(glyphs.inkBeforeStart_, -ink.left());
+        glyphs.inkAfterEnd_ = std::max(glyphs.inkAfterEnd_, ink.right() - glyphs.advances_.at(which));
+    }
     return glyphs;
 }
 

@@ -24,8 +24,10 @@ public:
     QGlyphRun run(const QString &text) const;
     // Where the character at index starts, from the start of the line.
     qreal xOf(const QString &text, qsizetype index) const;
-    // How far any glyph's ink reaches left of where its character starts (0 or more).
+    // How far any glyph's ink reaches left of where its character starts, and right of where the
+    // next one would start (0 or more each).
     qreal inkBeforeStart() const { return inkBeforeStart_; }
+    qreal inkAfterEnd() const { return inkAfterEnd_; }
     // The line's height (ascent plus descent), as Qt's text layout counts it.
     qreal lineHeight() const { return ascent_ + descent_; }
 
@@ -39,4 +41,5 @@ private:
     qreal ascent_ = 0;
     qreal descent_ = 0;
     qreal inkBeforeStart_ = 0;
+    qreal inkAfterEnd_ = 0;
 };

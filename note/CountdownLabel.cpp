@@ -104,10 +104,16 @@ QRect CountdownLabel::changedArea(const QString &before, const QString &after) c
     qsizetype first = 0;
     while (first < after.size() && before.at(first) == after.at(first))
         ++first;
-    // The characters before the first change keep their places; everything from there on may move.
-    const qreal start = contentsRect().left() + shaped->xOf(after, first) - shaped->inkBeforeStart();
-    const int left = std::max(0, int(std::floor(start)) - pixelSpill);
-    return QRect(left, 0, width() - left, height());
+    // Every character has its own fixed advance, so with as many characters as before only those
+    // from the first change to the end of the line can look different.
+    const qreal lineLeft = contentsRect().left();
+    const qreal start = lineLeft + shaped->xOf(after, first) - shaped->inkBeforeStart();
+    const qreal end = lineLeft +
+                      std::max(shaped->xOf(before, before.size()), shaped->xOf(after, after.size())) +
+                      shaped->inkAfterEnd();
+    const int left = int(std::floor(start)) - pixelSpill;
+    const int right = int(std::ceil(end)) + pixelSpill;
+    return QRect(QPoint(left, 0), QPoint(right, height() - 1)).intersected(rect());
 }
 
 qreal CountdownLabel::textTop(qreal lineHeight) const

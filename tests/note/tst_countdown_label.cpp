@@ -143,7 +143,8 @@ void TestCountdownLabel::repaintsFromTheFirstChangedCharacter()
     QCOMPARE(painted.areas.size(), 1);
     QVERIFY2(painted.areas.front().left() >= metrics.horizontalAdvance(QStringLiteral("02:59:")) - 4,
              qPrintable(QString::number(painted.areas.front().left())));
-    QCOMPARE(painted.areas.front().right(), window.countdown->rect().right());
+    QVERIFY2(painted.areas.front().right() <= metrics.horizontalAdvance(QStringLiteral("02:59:49")) + 4,
+             qPrintable(QString::number(painted.areas.front().right())));
 
     painted.areas.clear();
     window.show(QStringLiteral("100:00:00")); // everything moves
