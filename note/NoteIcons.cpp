@@ -1,6 +1,7 @@
 #include "note/NoteIcons.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -22,15 +23,31 @@ namespace {
 constexpr int listOrder[] = {0, 6, 3, 4, 5, 1, 2};
 constexpr int buttonExtents[] = {16, 32};
 
+// Reads a PNG with Qt's own reader. Told only the format, QImageReader first loads every image
+// format plugin installed to ask each whether it reads PNG, which cost a note milliseconds of its
+// start-up for pictures none of them reads.
+QPixmap ReadPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// What QIcon(path) holds, without its plugin look-ups: the picture, and on a scaled screen also the
+// "@2x" one; nothing when the resource is no picture.
 QIcon iconFromResource(const QString &name)
 {
     initNoteIconResources();
-    const QString path = QStringLiteral(":/note/icons/%1.png").arg(name);
-    // QIcon also picks up the "@2x" picture. It reads only the pictures' headers here and decodes
-    // them when it is first painted; it holds nothing when the resource is no picture.
-    QIcon icon(path);
-    if (icon.isNull())
+    const QPixmap picture = ReadPng(QStringLiteral(":/note/icons/%1.png").arg(name));
+    if (picture.isNull())
         return {};
+    QIcon icon;
+    icon.addPixmap(picture);
+    if (qApp->devicePixelRatio() > 1) {
+        const QPixmap large = ReadPng(QStringLiteral(":/note/icons/%1@2x.png").arg(name));
+        if (!large.isNull())
+            icon.addPixmap(large);
+    }
     return icon;
 }
 

@@ -1,6 +1,7 @@
 #include "note/NoteIcons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -10,6 +11,7 @@ class TestNoteIcons : public QObject
 {
     Q_OBJECT
 private slots:
+    void iconsLoadWithoutImageFormatPlugins(); // first: before anything else loads them
     void programIconsAreDrawn();
     void eachButtonShowsItsOwnPicture_data();
     void eachButtonShowsItsOwnPicture();
@@ -33,6 +35,20 @@ QImage Drawn(const QIcon &icon, const QColor &background)
 }
 
 } // namespace
+
+// Qt reads PNG itself; a note that loads the installed image format plugins to be told so starts
+// later, the more so the more plugins the desktop has.
+void TestNoteIcons::iconsLoadWithoutImageFormatPlugins()
+{
+    NoteIconLists lists;
+    FillIconLists(lists, Qt::yellow);
+    QVERIFY(!MainIcon().isNull());
+    QVERIFY(!TimerDialogIcon().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("/imageformats/"), "an image format plugin was loaded");
+}
 
 void TestNoteIcons::programIconsAreDrawn()
 {
