@@ -3,6 +3,7 @@
 // the host and ten open notes cost while idle: CPU time and wake-ups. Everything runs on a private
 // X display with a system tray.
 #include "bench/support/Figures.h"
+#include "bench/support/PointerClick.h"
 #include "bench/support/ProcessUsage.h"
 #include "bench/support/SettledHost.h"
 #include "bench/support/StopProcess.h"
@@ -10,7 +11,6 @@
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/Polling.h"
 #include "tests/e2e/ProcessTable.h"
-#include "tests/e2e/ToolRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +55,6 @@ public:
     std::optional<ClickResult> clickForNote();
     // From the process start until its window is mapped and opaque.
     std::optional<double> programStart(const QString &path, const QStringList &arguments = {});
-    double toolRunMs();
     // Per process, in the order given, over `seconds`.
     struct IdleUse
     {
@@ -71,6 +70,7 @@ public:
 private:
     E2eSession session_;
     std::optional<WindowShownProbe> probe_;
+    std::optional<PointerClick> pointer_;
     QProcess *host_ = nullptr;
     QPoint icon_;
     QElapsedTimer sinceClick_;
@@ -84,6 +84,11 @@ bool TrayClickBench::setUp()
     probe_.emplace(session_.displayName());
     if (!probe_->isConnected()) {
         error_ = QStringLiteral("cannot connect to ") + session_.displayName();
+        return false;
+    }
+    pointer_.emplace(session_.displayName());
+    if (!pointer_->isReady()) {
+        error_ = session_.displayName() + QStringLiteral(" has no X test extension to click with");
         return false;
     }
     if (!WriteSettledHostSettings(session_.configPath())) {
@@ -109,19 +114,19 @@ std::optional<TrayClickBench::ClickResult> TrayClickBench::clickForNote()
 {
     if (sinceClick_.isValid())
         QThread::msleep(ulong(std::max<qint64>(0, ClickSpacingMs - sinceClick_.elapsed())));
-    // The pointer already rests on the icon. The click tool runs alongside, so that the probe
-    // sees the window the moment it comes, not after the tool has finished.
+    // The pointer already rests on the icon; the click is sent from here, so the time counts from the
+    // moment the button goes down, with no click tool to start first.
     probe_->discardPendingEvents();
-    QProcess click;
-    click.setProcessEnvironment(session_.environment());
     QElapsedTimer timer;
     timer.start();
     sinceClick_.start();
-    click.start(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    if (!pointer_->click(1)) {
+        error_ = QStringLiteral("the click could not be sent");
+        return std::nullopt;
+    }
     const std::optional<qint64> pid = probe_->waitForWindow(
         [](qint64 candidate) { return e2e::processProgramName(candidate) == NoteProgram; }, 10s);
     const double shownMs = ElapsedMs(timer);
-    click.waitForFinished(5000);
     if (!pid) {
         error_ = QStringLiteral("no note window after the click");
         return std::nullopt;
@@ -143,20 +148,6 @@ std::optional<double> TrayClickBench::programStart(const QString &path, const QS
         result = ElapsedMs(timer);
     StopProcess(process);
     return result;
-}
-
-// What starting the click tool costs by itself, up to its first request; part of each click's figure.
-double TrayClickBench::toolRunMs()
-{
-    QList<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        e2e::runTool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}, session_.environment(),
-                     5000);
-        runs.append(ElapsedMs(timer));
-    }
-    return Median(runs);
 }
 
 std::optional<QList<TrayClickBench::IdleUse>> TrayClickBench::idleUse(const QList<qint64> &pids, int seconds)
@@ -245,16 +236,14 @@ int main(int argc, char *argv[])
     std::printf("  ... with one label             %s\n", qPrintable(DescribeTimings(labelMs)));
     std::printf("  note started directly          %s  (the host runs and counts it)\n",
                 qPrintable(DescribeTimings(directMs)));
-    const double toolMs = bench.toolRunMs();
-    std::printf("  note by a tray click           %s  (includes starting xdotool: %.1f ms)\n",
-                qPrintable(DescribeTimings(clickMs)), toolMs);
+    std::printf("  note by a tray click           %s  (from the button press)\n",
+                qPrintable(DescribeTimings(clickMs)));
     const double minimal = Median(minimalMs);
     const double label = Median(labelMs);
     const double direct = Median(directMs);
     const double click = Median(clickMs);
     std::printf("ratio note / minimal with label: %.2f (goal <= 1.10)\n", direct / label);
-    std::printf("ratio click / note started directly: %.2f (goal <= 1.15); without starting xdotool: %.2f\n",
-                click / direct, (click - toolMs) / direct);
+    std::printf("ratio click / note started directly: %.2f (goal <= 1.15)\n", click / direct);
     std::printf("ratio note / minimal frameless: %.2f; click / minimal frameless: %.2f\n", direct / minimal,
                 click / minimal);
     std::fflush(stdout);
