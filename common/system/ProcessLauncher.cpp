@@ -1,6 +1,6 @@
 #include "common/system/ProcessLauncher.h"
 
-#include <QProcess>
+#include "common/system/DetachedSpawn.h"
 
 namespace pindra {
 
@@ -11,8 +11,9 @@ bool StartProgramDetached(const QString &program, const QStringList &arguments)
 
 Seam<ProgramStarter> &ProgramStarterSeam()
 {
-    static Seam<ProgramStarter> seam(
-        [](const QString &program, const QStringList &arguments) { return QProcess::startDetached(program, arguments); });
+    static Seam<ProgramStarter> seam([](const QString &program, const QStringList &arguments) {
+        return SpawnDetached(program, arguments);
+    });
     return seam;
 }
 
