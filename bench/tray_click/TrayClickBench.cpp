@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -63,6 +65,8 @@ public:
         double wakeUpsPerSecond = 0;
     };
     std::optional<QList<IdleUse>> idleUse(const QList<qint64> &pids, int seconds);
+    // The same for `count` minimal windows whose label counts down, started here and ended after.
+    std::optional<QList<IdleUse>> tickingWindowsIdleUse(int count, int seconds);
 
     qint64 hostPid() const { return host_->processId(); }
     QString error() const { return error_.isEmpty() ? session_.errorString() : error_; }
@@ -191,6 +195,33 @@ std::optional<QList<TrayClickBench::IdleUse>> TrayClickBench::idleUse(const QLis
     return use;
 }
 
+std::optional<QList<TrayClickBench::IdleUse>> TrayClickBench::tickingWindowsIdleUse(int count, int seconds)
+{
+    std::vector<std::unique_ptr<QProcess>> windows;
+    QList<qint64> pids;
+    for (int i = 0; i < count; ++i) {
+        auto window = std::make_unique<QProcess>();
+        // Pixels through the X socket, as a note sends them: the cheaper way for a small repaint,
+        // without a completion event to wake the window each time.
+        QProcessEnvironment environment = session_.environment();
+        environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+        window->setProcessEnvironment(environment);
+        window->start(QStringLiteral(BENCH_MINIMAL_WINDOW),
+                      {QStringLiteral("--label"), QStringLiteral("--tick")});
+        if (!window->waitForStarted(5000) || !probe_->waitForShown(window->processId(), 10s)) {
+            error_ = QStringLiteral("a minimal window did not come up");
+            return std::nullopt;
+        }
+        pids.append(window->processId());
+        windows.push_back(std::move(window));
+    }
+    QThread::sleep(3); // as for the notes
+    const std::optional<QList<IdleUse>> use = idleUse(pids, seconds);
+    for (const std::unique_ptr<QProcess> &window : windows)
+        StopProcess(*window);
+    return use;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -282,5 +313,28 @@ int main(int argc, char *argv[])
     std::printf("  the same from whole clock ticks: total %.2f %%\n", totalTicks);
     std::printf("  wake-ups a second: a note %.2f (median), at most %.2f (goal <= 1.00); host %.2f\n",
                 Median(noteWakeUps), mostWakeUps, idle->first().wakeUpsPerSecond);
+    std::fflush(stdout);
+
+    // The floor: as many minimal Qt windows whose one label counts down each second. A note cannot
+    // cost less than this while it shows its countdown through Qt widgets.
+    const std::optional<QList<TrayClickBench::IdleUse>> floor =
+        bench.tickingWindowsIdleUse(IdleNotes, idleSeconds);
+    if (!floor) {
+        std::fprintf(stderr, "%s\n", qPrintable(bench.error()));
+        return 1;
+    }
+    QList<double> windowCpu;
+    QList<double> windowWakeUps;
+    for (const TrayClickBench::IdleUse &window : *floor) {
+        windowCpu.append(window.cpuPercent);
+        windowWakeUps.append(window.wakeUpsPerSecond);
+    }
+    const double floorTotal = std::accumulate(windowCpu.begin(), windowCpu.end(), 0.0);
+    std::printf("the floor, %d minimal Qt windows whose label counts down, over %d s:\n", IdleNotes,
+                idleSeconds);
+    std::printf("  total %.3f %%, a window %.3f %% (median); wake-ups a second %.2f (median)\n", floorTotal,
+                Median(windowCpu), Median(windowWakeUps));
+    std::printf("ratio notes / floor: %.2f (a note %.2f of a window)\n",
+                (totalCpu - idle->first().cpuPercent) / floorTotal, Median(noteCpu) / Median(windowCpu));
     return 0;
 }
