@@ -51,6 +51,11 @@ void CountdownLabel::setText(const QString &text)
 {
     if (text == text_)
         return;
+    // Shaping the glyphs costs about as much as a note's whole window takes to lay out its text, so
+    // it waits until the label has been painted once: the note comes on screen without it, and the
+    // first tick, a second later and idle, pays it once.
+    if (!glyphs_ && paintedOnce_)
+        glyphs_.emplace(CountdownGlyphs::shape(font()));
     const QRect changed = changedArea(text_, text);
     text_ = text;
     if (accessibleName().isEmpty()) {
@@ -67,6 +72,7 @@ QSize CountdownLabel::sizeHint() const
 
 void CountdownLabel::paintEvent(QPaintEvent *)
 {
+    paintedOnce_ = true;
     QPainter painter(this);
     const CountdownGlyphs *shaped = glyphs();
     if (!shaped || !shaped->covers(text_)) {
@@ -91,9 +97,7 @@ void CountdownLabel::changeEvent(QEvent *event)
 
 const CountdownGlyphs *CountdownLabel::glyphs() const
 {
-    if (!glyphs_)
-        glyphs_.emplace(CountdownGlyphs::shape(font()));
-    return glyphs_->has_value() ? &**glyphs_ : nullptr;
+    return glyphs_ && glyphs_->has_value() ? &**glyphs_ : nullptr;
 }
 
 QRect CountdownLabel::changedArea(const QString &before, const QString &after) const

@@ -28,12 +28,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The glyphs for the current font; nothing when the text must be drawn the ordinary way.
+    // The glyphs for the current font; nothing when the text is drawn the ordinary way: before they
+    // are shaped, or when the font does not allow them.
     const CountdownGlyphs *glyphs() const;
     // What must be repainted when the text changes from before to after.
     QRect changedArea(const QString &before, const QString &after) const;
     qreal textTop(qreal lineHeight) const;
 
     QString text_;
-    mutable std::optional<std::optional<CountdownGlyphs>> glyphs_; // shaped at first use
+    std::optional<std::optional<CountdownGlyphs>> glyphs_; // shaped at the first new text after a paint
+    bool paintedOnce_ = false;
 };
