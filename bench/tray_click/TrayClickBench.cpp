@@ -48,15 +48,20 @@ public:
     TrayClickBench() : session_(E2eSession::Options{.withTray = true}) {}
 
     bool setUp();
+    struct Start
+    {
+        double shownMs = 0; // until the window is mapped and opaque
+        double cpuMs = 0;   // CPU time the program's threads used until then
+    };
     struct ClickResult
     {
-        double shownMs = 0; // until the note's window is mapped and opaque
+        Start start;
         qint64 pid = 0;
     };
     // One click on the icon; the new note then stays open.
     std::optional<ClickResult> clickForNote();
     // From the process start until its window is mapped and opaque.
-    std::optional<double> programStart(const QString &path, const QStringList &arguments = {});
+    std::optional<Start> programStart(const QString &path, const QStringList &arguments = {});
     // Per process, in the order given, over `seconds`.
     struct IdleUse
     {
@@ -131,14 +136,16 @@ std::optional<TrayClickBench::ClickResult> TrayClickBench::clickForNote()
     const std::optional<qint64> pid = probe_->waitForWindow(
         [](qint64 candidate) { return e2e::processProgramName(candidate) == NoteProgram; }, 10s);
     const double shownMs = ElapsedMs(timer);
-    if (!pid) {
+    const std::optional<qint64> runNs = pid ? ProcessRunNanoseconds(*pid) : std::nullopt;
+    if (!pid || !runNs) {
         error_ = QStringLiteral("no note window after the click");
         return std::nullopt;
     }
-    return ClickResult{shownMs, *pid};
+    return ClickResult{{shownMs, double(*runNs) / 1e6}, *pid};
 }
 
-std::optional<double> TrayClickBench::programStart(const QString &path, const QStringList &arguments)
+std::optional<TrayClickBench::Start> TrayClickBench::programStart(const QString &path,
+                                                                  const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(session_.environment());
@@ -147,9 +154,12 @@ std::optional<double> TrayClickBench::programStart(const QString &path, const QS
     QElapsedTimer timer;
     timer.start();
     process.start();
-    std::optional<double> result;
-    if (process.waitForStarted(5000) && probe_->waitForShown(process.processId(), 10s))
-        result = ElapsedMs(timer);
+    std::optional<Start> result;
+    if (process.waitForStarted(5000) && probe_->waitForShown(process.processId(), 10s)) {
+        const double shownMs = ElapsedMs(timer);
+        if (const std::optional<qint64> runNs = ProcessRunNanoseconds(process.processId()))
+            result = Start{shownMs, double(*runNs) / 1e6};
+    }
     StopProcess(process);
     return result;
 }
@@ -240,15 +250,16 @@ int main(int argc, char *argv[])
     // One unmeasured round warms the file cache; then the four take turns, so that a slow moment of
     // the machine hits them alike. Each measured note is closed again, so that every click starts a
     // note in the same place from the same state.
-    QList<double> minimalMs;
-    QList<double> labelMs;
-    QList<double> directMs;
-    QList<double> clickMs;
+    // Each start's time on screen and the CPU time it used until then: in the minimal window, with a
+    // label, a note started directly and one by a click.
+    enum Kind { Minimal, Label, Direct, Click, KindCount };
+    QList<double> shownMs[KindCount];
+    QList<double> cpuMs[KindCount];
     for (int run = 0; run <= runs; ++run) {
-        const std::optional<double> minimal = bench.programStart(QStringLiteral(BENCH_MINIMAL_WINDOW));
-        const std::optional<double> label =
+        const auto minimal = bench.programStart(QStringLiteral(BENCH_MINIMAL_WINDOW));
+        const auto label =
             bench.programStart(QStringLiteral(BENCH_MINIMAL_WINDOW), {QStringLiteral("--label")});
-        const std::optional<double> direct = bench.programStart(E2eSession::programPath(NoteProgram));
+        const auto direct = bench.programStart(E2eSession::programPath(NoteProgram));
         const auto note = bench.clickForNote();
         if (!minimal || !label || !direct || !note) {
             std::fprintf(stderr, "run %d failed: %s\n", run, qPrintable(bench.error()));
@@ -257,26 +268,34 @@ int main(int argc, char *argv[])
         EndProcess(note->pid);
         if (run == 0)
             continue;
-        minimalMs.append(*minimal);
-        labelMs.append(*label);
-        directMs.append(*direct);
-        clickMs.append(note->shownMs);
+        const TrayClickBench::Start starts[KindCount] = {*minimal, *label, *direct, note->start};
+        for (int kind = 0; kind < KindCount; ++kind) {
+            shownMs[kind].append(starts[kind].shownMs);
+            cpuMs[kind].append(starts[kind].cpuMs);
+        }
     }
     std::printf("on screen after the start, %d runs in turns (the machine's load hits all alike):\n", runs);
-    std::printf("  minimal Qt frameless window    %s\n", qPrintable(DescribeTimings(minimalMs)));
-    std::printf("  ... with one label             %s\n", qPrintable(DescribeTimings(labelMs)));
+    std::printf("  minimal Qt frameless window    %s\n", qPrintable(DescribeTimings(shownMs[Minimal])));
+    std::printf("  ... with one label             %s\n", qPrintable(DescribeTimings(shownMs[Label])));
     std::printf("  note started directly          %s  (the host runs and counts it)\n",
-                qPrintable(DescribeTimings(directMs)));
+                qPrintable(DescribeTimings(shownMs[Direct])));
     std::printf("  note by a tray click           %s  (from the button press)\n",
-                qPrintable(DescribeTimings(clickMs)));
-    const double minimal = Median(minimalMs);
-    const double label = Median(labelMs);
-    const double direct = Median(directMs);
-    const double click = Median(clickMs);
+                qPrintable(DescribeTimings(shownMs[Click])));
+    const double minimal = Median(shownMs[Minimal]);
+    const double label = Median(shownMs[Label]);
+    const double direct = Median(shownMs[Direct]);
+    const double click = Median(shownMs[Click]);
     std::printf("ratio note / minimal with label: %.2f (goal <= 1.10)\n", direct / label);
     std::printf("ratio click / note started directly: %.2f (goal <= 1.15)\n", click / direct);
     std::printf("ratio note / minimal frameless: %.2f; click / minimal frameless: %.2f\n", direct / minimal,
                 click / minimal);
+    // The program's own work, without the waiting for the X server and other processes that the time
+    // on screen includes.
+    std::printf("CPU time until on screen, all threads of the program (medians): minimal %.1f ms, with label "
+                "%.1f ms, note %.1f ms, note by a click %.1f ms\n",
+                Median(cpuMs[Minimal]), Median(cpuMs[Label]), Median(cpuMs[Direct]), Median(cpuMs[Click]));
+    std::printf("  ratios: note / with label %.2f, click / note started directly %.2f\n",
+                Median(cpuMs[Direct]) / Median(cpuMs[Label]), Median(cpuMs[Click]) / Median(cpuMs[Direct]));
     std::fflush(stdout);
 
     QList<qint64> measured{bench.hostPid()};
