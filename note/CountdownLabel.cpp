@@ -62,7 +62,9 @@ void CountdownLabel::setText(const QString &text)
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
-    update(changed);
+    // Painted at once rather than by a posted update: a tick then takes one pass through the note's
+    // event loop, not a second one (a wake-up write, its read and another poll) to deliver the update.
+    repaint(changed);
 }
 
 QSize CountdownLabel::sizeHint() const

@@ -86,7 +86,7 @@ class TestCountdownLabel : public QObject
 private slots:
     void looksAsALabel_data();
     void looksAsALabel();
-    void repaintsFromTheFirstChangedCharacter();
+    void repaintsAtOnceFromTheFirstChangedCharacter();
     void isStaticTextNamedByItsTime();
 };
 
@@ -130,7 +130,7 @@ void TestCountdownLabel::looksAsALabel()
     }
 }
 
-void TestCountdownLabel::repaintsFromTheFirstChangedCharacter()
+void TestCountdownLabel::repaintsAtOnceFromTheFirstChangedCharacter()
 {
     SideBySide window({Font(QStringLiteral("Verdana"), 13, true), QSize(146, 16)});
     window.QWidget::show();
@@ -139,7 +139,8 @@ void TestCountdownLabel::repaintsFromTheFirstChangedCharacter()
     PaintedAreas painted(window.countdown);
     const QFontMetrics metrics(window.countdown->font());
 
-    window.show(QStringLiteral("02:59:49"));
+    // Painted at once, inside setText, with no pass through the event loop.
+    window.countdown->setText(QStringLiteral("02:59:49"));
     QCOMPARE(painted.areas.size(), 1);
     QVERIFY2(painted.areas.front().left() >= metrics.horizontalAdvance(QStringLiteral("02:59:")) - 4,
              qPrintable(QString::number(painted.areas.front().left())));
@@ -147,7 +148,7 @@ void TestCountdownLabel::repaintsFromTheFirstChangedCharacter()
              qPrintable(QString::number(painted.areas.front().right())));
 
     painted.areas.clear();
-    window.show(QStringLiteral("100:00:00")); // everything moves
+    window.countdown->setText(QStringLiteral("100:00:00")); // everything moves
     QCOMPARE(painted.areas, QList<QRect>{window.countdown->rect()});
 }
 
