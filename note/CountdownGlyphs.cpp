@@ -18,6 +18,7 @@ QString EveryPair(QStringView characters)
 
 std::optional<CountdownGlyphs> CountdownGlyphs::shape(const QFont &font)
 {
+    static_assert(slotsFollowCharacters());
     const QString probe = EveryPair(characters_);
     QTextLayout layout(probe, font);
     layout.beginLayout();
@@ -42,7 +43,7 @@ std::optional<CountdownGlyphs> CountdownGlyphs::shape(const QFont &font)
     // The last character has no next glyph to measure its advance by; every character also stands
     // before others in the probe, which is where its advance is measured.
     for (qsizetype i = 0; i + 1 < probe.size(); ++i) {
-        const qsizetype which = characters_.indexOf(probe.at(i));
+        const qsizetype which = slotOf(probe.at(i));
         const qreal advance = probePositions.at(i + 1).x() - probePositions.at(i).x();
         if (!seen.at(which)) {
             seen[which] = true;
@@ -66,7 +67,7 @@ std::optional<CountdownGlyphs> CountdownGlyphs::shape(const QFont &font)
 
 bool CountdownGlyphs::covers(const QString &text) const
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return characters_.contains(c); });
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return slotOf(c) >= 0; });
 }
 
 QGlyphRun CountdownGlyphs::run(const QString &text) const
@@ -77,7 +78,7 @@ QGlyphRun CountdownGlyphs::run(const QString &text) const
     positions.reserve(text.size());
     qreal x = 0;
     for (const QChar c : text) {
-        const qsizetype which = characters_.indexOf(c);
+        const qsizetype which = slotOf(c);
         indexes.append(glyphs_.at(which));
         positions.append(QPointF(x, baseline_));
         x += advances_.at(which);
@@ -93,6 +94,6 @@ qreal CountdownGlyphs::xOf(const QString &text, qsizetype index) const
 {
     qreal x = 0;
     for (qsizetype i = 0; i < index && i < text.size(); ++i)
-        x += advances_.at(characters_.indexOf(text.at(i)));
+        x += advances_.at(slotOf(text.at(i)));
     return x;
 }

@@ -33,6 +33,23 @@ public:
 
 private:
     static constexpr QStringView characters_ = u"0123456789:";
+    // A character's place in characters_, or -1; looked up for every character at every tick, so
+    // without a search through the string.
+    static constexpr qsizetype slotOf(QChar c)
+    {
+        const char16_t code = c.unicode();
+        if (code >= u'0' && code <= u'9')
+            return code - u'0';
+        return code == u':' ? 10 : -1;
+    }
+    static constexpr bool slotsFollowCharacters()
+    {
+        for (qsizetype i = 0; i < characters_.size(); ++i) {
+            if (slotOf(characters_[i]) != i)
+                return false;
+        }
+        return true;
+    }
 
     QRawFont font_;
     QList<quint32> glyphs_; // by the character's place in characters_
