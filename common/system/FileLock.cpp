@@ -1,42 +1,95 @@
 #include "common/system/FileLock.h"
 
 #include <QFile>
-#include <QThread>
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace pindra {
 
 namespace {
-// Callers wait on the UI thread on purpose: a settings write or a note save cannot go on without
-// the lock, and the deadline bounds the wait. Short steps notice a released lock soon after.
-constexpr qint64 RetryStepMs = 2;
 
 bool IsSameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// 0, or the errno of flock; EWOULDBLOCK (or the blocking call's error) when not taken.
+int Flock(int fd, int operation)
+{
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// What a helper thread waiting for a lock and the caller waiting for the helper share. The caller
+// may give up at its deadline; the helper then lets go of the lock as soon as it gets it.
+struct LockWait
+{
+    std::mutex mutex;
+    std::condition_variable settled;
+    bool done = false;
+    bool abandoned = false;
+    int result = 0;
+};
+
+// Linux has no flock with a time-out. A helper thread makes the blocking call on its own descriptor
+// of the same open file (a flock lock belongs to the open file, so the lock it takes is the caller's),
+// and the caller waits for it on a condition with the deadline: it wakes the moment the lock is free,
+// and never past the deadline.
+int WaitForLock(int fd, QDeadlineTimer deadline)
+{
+    FileDescriptor shared(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!shared.isValid())
+        return errno;
+    auto wait = std::make_shared<LockWait>();
+    try {
+        std::thread([wait, shared = std::move(shared)] {
+            const int result = Flock(shared.get(), LOCK_EX);
+            const std::lock_guard lock(wait->mutex);
+            if (wait->abandoned) {
+                if (result == 0)
+                    Flock(shared.get(), LOCK_UN);
+                return;
+            }
+            wait->result = result;
+            wait->done = true;
+            wait->settled.notify_one();
+        }).detach();
+    } catch (const std::system_error &error) {
+        return error.code().value();
+    }
+    std::unique_lock lock(wait->mutex);
+    const auto settled = [&wait] { return wait->done; };
+    if (deadline.isForever())
+        wait->settled.wait(lock, settled);
+    else
+        wait->settled.wait_for(lock, deadline.remainingTimeAsDuration(), settled);
+    if (!wait->done) {
+        wait->abandoned = true;
+        return EWOULDBLOCK;
+    }
+    return wait->result;
+}
+
 } // namespace
 
 int LockExclusive(int fd, QDeadlineTimer deadline)
 {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return 0;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return errno;
-        if (deadline.hasExpired())
-            return EWOULDBLOCK;
-        const qint64 remaining = deadline.remainingTime(); // -1 while waiting for ever
-        QThread::msleep(
-            static_cast<unsigned long>(remaining < 0 ? RetryStepMs : std::min(remaining, RetryStepMs)));
-    }
+    // Most locks are free: taken at once, without a thread.
+    const int result = Flock(fd, LOCK_EX | LOCK_NB);
+    if (result != EWOULDBLOCK || deadline.hasExpired())
+        return result;
+    return WaitForLock(fd, deadline);
 }
 
 ScopedFileLock::ScopedFileLock(const QString &lockFilePath, QDeadlineTimer deadline)

@@ -8,9 +8,11 @@
 
 namespace pindra {
 
-// Takes an exclusive advisory lock (flock) on an open file, trying again until the deadline has
-// passed: QDeadlineTimer(0) tries once, QDeadlineTimer::Forever waits as long as it takes. Returns 0,
-// EWOULDBLOCK when another holder kept the lock until the deadline, or the errno of a failure.
+// Takes an exclusive advisory lock (flock) on an open file, waiting for another holder to let go
+// until the deadline: QDeadlineTimer(0) tries once, QDeadlineTimer::Forever waits as long as it takes.
+// Returns 0, EWOULDBLOCK when another holder kept the lock until the deadline, or the errno of a
+// failure. Callers on the UI thread (a settings write, a note save) wait here on purpose, since they
+// cannot go on without the lock, and only as long as their deadline allows.
 int LockExclusive(int fd, QDeadlineTimer deadline);
 
 // An exclusive advisory lock (flock) between processes, held on a sidecar file that exists only while
