@@ -49,4 +49,9 @@ void WaitForSavesToSettle()
     Settling().waitForDone();
 }
 
+void StartSaveSettling()
+{
+    Settling();
+}
+
 } // namespace pindra

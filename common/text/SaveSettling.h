@@ -19,4 +19,8 @@ void SettleSaveInBackground(const QString &path, FileDescriptor file, bool creat
 // Waits until every save of this process has settled.
 void WaitForSavesToSettle();
 
+// Starts the settling thread ahead of the first save. A save made by an exit handler that was
+// registered after this call still settles: the thread is finished only after that handler ran.
+void StartSaveSettling();
+
 } // namespace pindra
