@@ -3,6 +3,7 @@
 #include "common/gui/ErrorReport.h"
 #include "common/gui/MessageBox.h"
 #include "common/system/Clock.h"
+#include "common/system/LastExitAction.h"
 #include "note/AgeSlider.h"
 #include "note/CountdownLabel.h"
 #include "note/NoteProcess.h"
@@ -61,6 +62,9 @@ void TFormNote::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    SaveTextBeforeEnd();
+    if (exitActionSet_)
+        SetLastExitAction({});
     Timer1s->stop();
     Timer10ms->stop();
     process_.host.PostDecCount();
@@ -184,6 +188,7 @@ void TFormNote::MenuExitClick()
     // Nothing may hold up the note's end (a logout waits for it): a box that is open closes, and
     // no new one opens, also not for a failed save of the settings on the way out.
     MessageBox::setProgramEnding();
+    SaveTextBeforeEnd();
     Timer1s->stop();
     Timer10ms->stop();
     emit exitRequested();

@@ -11,6 +11,7 @@
 
 class AgeSlider;
 class NoteCountWatch;
+class TextSaveTimer;
 struct NoteProcess;
 namespace pindra {
 class MessageWindow;
@@ -24,7 +25,7 @@ class QTimer;
 class QToolButton;
 
 // The note window: one per process. It counts the note's lifetime down on its age slider, fades as
-// the note ages, and keeps the note's text in its files on every key release. Its rules live in
+// the note ages, and keeps the note's text in its files at every change (TextSaveTimer.h). Its rules live in
 // NoteState, which the handlers drive; the window shows what the state holds.
 //
 // The handlers are public so that tests can drive them the way the user and the timers do; the
@@ -64,6 +65,8 @@ public slots:
     void ToolButtonAlertClick();
     void ButtonCloseClick();
     void MenuExitClick();
+    // Saves the text when it differs from the file's: at a key's release, and for every other change
+    // once the event that made it is done.
     void MemoKeyUp();
     // Returns whether the key was taken (Ctrl+A selects all); every other key is the text box's.
     bool MemoKeyDown(const QKeyEvent &key);
@@ -126,6 +129,9 @@ private:
     void LoadSettings();
     void SaveSettings();
     void SaveNoteParams(const QString &textFileName);
+    void MemoChanged();
+    // Whatever ends the note saves a change that is not on disk yet.
+    void SaveTextBeforeEnd();
     void SetIcons();
     void CheckAudioVersion();
     void CloseAudio();
@@ -178,6 +184,9 @@ private:
     pindra::FailureNotice settingsSaveFailure_;
     // The note's text as its text file holds it: as last loaded or saved; empty while there is no file.
     QString textOnDisk_;
+    TextSaveTimer *textSaveTimer_ = nullptr;
+    // Set at the first change: an end through exit() (the X server gone) still saves the text.
+    bool exitActionSet_ = false;
     int noteCountBeforeIncrement_ = 0;
     NoteCountWatch *noteCountWatch_ = nullptr;
     bool placed_ = false;

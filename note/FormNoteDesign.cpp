@@ -7,6 +7,7 @@
 #include "note/FormNote.h"
 #include "note/FrameDragHandler.h"
 #include "note/NoteCountWatch.h"
+#include "note/TextSaveTimer.h"
 #include "note/TrayHostLink.h"
 
 #include <QHBoxLayout>
@@ -147,6 +148,8 @@ void TFormNote::CreateComponents()
     Timer10ms->setObjectName(QStringLiteral("Timer10ms"));
     Timer10ms->setInterval(50);
 
+    textSaveTimer_ = new TextSaveTimer([this] { MemoKeyUp(); }, this);
+
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
     NoteMessageWindow->setObjectName(QStringLiteral("NoteMessageWindow"));
     noteCountWatch_ = new NoteCountWatch(ReadNoteCount, this);
@@ -176,6 +179,7 @@ void TFormNote::CreateComponents()
     connect(ToolButtonAlert, &QToolButton::toggled, this, [this](bool on) { state_.setAlarmMode(on); });
     connect(ToolButtonAlert, &QToolButton::clicked, this, &TFormNote::ToolButtonAlertClick);
     connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
+    connect(Memo, &QPlainTextEdit::textChanged, this, &TFormNote::MemoChanged);
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
     connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
     connect(NoteMessageWindow, &MessageWindow::messageReceived, this, &TFormNote::NoteMessageReceived);

@@ -1,5 +1,6 @@
 // Editing in the text box: the popup menu's commands and the select-all key.
 #include "note/FormNote.h"
+#include "note/TextSaveTimer.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -63,7 +64,7 @@ void TFormNote::PopupMenuPopup()
     o1->setEnabled(Memo->document()->isUndoAvailable());
 }
 
-// The edit commands leave the note file alone; the next key release in the text box saves it.
+// The edit commands change the text; the change is saved once the command is done.
 void TFormNote::o1Click()
 {
     Memo->undo();
@@ -112,6 +113,7 @@ bool TFormNote::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::KeyPress:
+        textSaveTimer_->keyPressed(static_cast<QKeyEvent *>(event)->isAutoRepeat());
         if (MemoKeyDown(*static_cast<QKeyEvent *>(event)))
             return true;
         break;
@@ -119,6 +121,9 @@ bool TFormNote::eventFilter(QObject *watched, QEvent *event)
         // Auto-repeat sends a release with every repeated press; the real release follows anyway.
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
             MemoKeyUp();
+        break;
+    case QEvent::FocusOut:
+        textSaveTimer_->focusLost();
         break;
     default:
         break;

@@ -4,10 +4,13 @@
 #include "common/settings/ColorRef.h"
 #include "common/settings/IniFile.h"
 #include "common/system/Clock.h"
+#include "common/system/LastExitAction.h"
+#include "common/text/SaveSettling.h"
 #include "common/text/TextFile.h"
 #include "note/FormNote.h"
 #include "note/NoteFileNames.h"
 #include "note/NoteText.h"
+#include "note/TextSaveTimer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +29,26 @@ public:
 
 } // namespace
 
+void TFormNote::MemoChanged()
+{
+    textSaveTimer_->textChanged();
+    if (!exitActionSet_ && !Memo->document()->isEmpty()) {
+        exitActionSet_ = true;
+        // The save's settling thread must outlive the action, so it is started first.
+        StartSaveSettling();
+        SetLastExitAction([this] { SaveTextBeforeEnd(); });
+    }
+}
+
+void TFormNote::SaveTextBeforeEnd()
+{
+    // A pending change, or a held key whose release never came: the save writes only a change.
+    MemoKeyUp();
+}
+
 void TFormNote::MemoKeyUp()
 {
+    textSaveTimer_->saved();
     const QString text = NoteTextOf(Memo->document());
     // A key that edits nothing (an arrow, a modifier) leaves the file alone: a reopened file keeps
     // its bytes, whatever its encoding, until the user changes its text.
