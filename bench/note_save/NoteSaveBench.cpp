@@ -2,14 +2,20 @@
 // SaveTextFile on a note that changes by one character per save, as while typing, for a typical small
 // note and for large ones: the time the key release waits, and the time until the save has settled
 // on the disk in the background. Prints median and 95th percentile per size and the ratio to the goal
-// (a median wait under 5 ms for the small note).
+// (a median wait under 5 ms for the small note). Then it pastes 20,000 characters into a real note
+// window (offscreen, in a private home) and times the paste until its save has run.
 #include "bench/support/Figures.h"
 #include "common/text/SaveSettling.h"
 #include "common/text/TextFile.h"
+#include "note/FormNote.h"
+#include "note/NoteProcess.h"
+#include "note/TextSaveTimer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -80,6 +86,58 @@ Timings TimeSaves(const QString &path, const QString &base, int runs)
     return timings;
 }
 
+// The note's save after a change without a key runs on a zero-interval timer; it is done once that
+// timer no longer runs.
+void RunUntilSaved(const TFormNote &note)
+{
+    const auto *saveTimer = note.findChild<TextSaveTimer *>(QStringLiteral("TextSaveTimer"));
+    do
+        QCoreApplication::processEvents();
+    while (saveTimer->isPending());
+}
+
+// Times Paste from the note's menu into an empty note, until the pasted text is saved.
+Timings TimePastes(const QString &text, int runs)
+{
+    QGuiApplication::clipboard()->setText(text);
+    NoteProcess process;
+    TFormNote note(process);
+    auto *memo = note.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
+    Timings timings;
+    for (int run = 0; run <= runs; ++run) {
+        memo->clear(); // blank text removes the file
+        RunUntilSaved(note);
+        WaitForSavesToSettle();
+        QElapsedTimer timer;
+        timer.start();
+        note.Paste1Click();
+        RunUntilSaved(note);
+        const double waitMs = ElapsedMs(timer);
+        WaitForSavesToSettle();
+        if (!QFile::exists(note.NoteFileName()))
+            qFatal("the pasted text was not saved");
+        if (run > 0) {
+            timings.waitMs << waitMs;
+            timings.settledMs << ElapsedMs(timer);
+        }
+    }
+    return timings;
+}
+
+// The note window keeps its files in the home folder: here a private one inside the bench's folder.
+void UsePrivateHome(const QString &folder)
+{
+    const QString runtime = folder + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", folder.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void Report(const char *what, const QList<double> &ms)
 {
     std::printf("  %-9s median %7.2f ms   p95 %7.2f ms   max %7.2f ms\n", what, Median(ms),
@@ -90,14 +148,15 @@ void Report(const char *what, const QList<double> &ms)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const int runs = args.size() > 1 ? std::max(1, args.at(1).toInt()) : DefaultRuns;
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : DefaultRuns;
     // The current folder by default, so the saves hit a real disk rather than a memory file system.
-    const QString parent = args.size() > 2 ? args.at(2) : QDir::currentPath();
+    const QString parent = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath();
     QTemporaryDir folder(QDir(parent).filePath(QStringLiteral("note-save-bench-XXXXXX")));
     if (!folder.isValid())
         qFatal("cannot make a folder in %s", qPrintable(parent));
+    UsePrivateHome(folder.path());
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
 
     std::printf("%d saves per size in %s\n", runs, qPrintable(folder.path()));
     const NoteSize sizes[] = {{"small note (300 characters)", 300},
@@ -115,5 +174,10 @@ int main(int argc, char *argv[])
         Report("settled", timings.settledMs);
     }
     std::printf("small note median wait / goal (%.0f ms): %.2f\n", GoalMedianMs, smallMedian / GoalMedianMs);
+
+    const Timings pastes = TimePastes(NoteText(20000), runs);
+    std::printf("Paste of 20,000 characters into a note window, until saved\n");
+    Report("wait", pastes.waitMs);
+    Report("settled", pastes.settledMs);
     return 0;
 }
