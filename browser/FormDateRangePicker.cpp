@@ -18,10 +18,11 @@ constexpr int CalendarGap = 6;
 constexpr int Margin = 8;
 constexpr QSize ButtonSize(75, 25);
 
-QFont DialogFont(bool bold)
+// The dialog's font, which its controls take as well.
+QFont DialogFont()
 {
     QFont font(QStringLiteral("Tahoma"), 8);
-    font.setBold(bold);
+    font.setBold(true);
     return font;
 }
 
@@ -54,7 +55,7 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormDateRangePicker"));
     setWindowTitle(QStringLiteral("Please select a date range"));
-    setFont(DialogFont(true));
+    setFont(DialogFont());
 
     auto *groupBox1 = new QGroupBox(QStringLiteral(" Date range: "), this);
     groupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -67,7 +68,6 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
     m_monthCalendarTo->setAccessibleName(QStringLiteral("To"));
     const QSize calendar = DesignCalendar.expandedTo(m_monthCalendarFrom->minimumSizeHint());
     for (QCalendarWidget *month : {m_monthCalendarFrom, m_monthCalendarTo}) {
-        month->setFont(DialogFont(false));
         month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         NameCalendarParts(month);
     }
@@ -92,8 +92,6 @@ TFormDateRangePicker::TFormDateRangePicker(QWidget *parent) : QDialog(parent)
     buttonOK->setObjectName(QStringLiteral("ButtonOK"));
     auto *button1 = new QPushButton(QStringLiteral("Cancel"), this);
     button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton *button : {buttonOK, button1})
-        button->setFont(DialogFont(false));
     const int buttonsTop = groupHeight + 6;
     button1->setGeometry(QRect(QPoint(groupWidth - Margin - ButtonSize.width(), buttonsTop), ButtonSize));
     buttonOK->setGeometry(QRect(QPoint(button1->x() - 6 - ButtonSize.width(), buttonsTop), ButtonSize));

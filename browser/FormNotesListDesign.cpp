@@ -122,6 +122,8 @@ void TFormNotesList::CreateControls()
 
 void TFormNotesList::CreateMainMenu()
 {
+    // The form's font is bold; the menus, as the controls, are not.
+    menuBar()->setFont(ControlFont(false));
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     QAction *settings = file->addAction(QStringLiteral("Settings..."));
     settings->setObjectName(QStringLiteral("Settings1"));

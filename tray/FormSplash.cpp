@@ -4,6 +4,7 @@
 #include "common/audio/Audio.h"
 #include "common/audio/AudioWarnings.h"
 #include "common/gui/ErrorReport.h"
+#include "common/gui/HintHidePause.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
 #include "common/messages/HostProtocol.h"
@@ -46,6 +47,8 @@ constexpr int SplashTimerInterval = 1000;
 constexpr int SplashPause = 2000;
 // Long enough for a panel that starts with the session to offer its notification area.
 constexpr int TrayCheckDelay = 10000;
+// Hints of the host's windows stay up this long.
+constexpr int HintHidePauseMs = 30000;
 constexpr int FadeStep = 4;
 constexpr int FadeEnd = 6;
 constexpr int TrayTipLength = 63;
@@ -201,6 +204,7 @@ void TFormSplash::CreatePopupMenu()
 
 void TFormSplash::FormCreate()
 {
+    SetHintHidePause(HintHidePauseMs);
     setWindowIcon(MainIcon());
     const QString settingsFile = GetSettingsFileName();
     m_settingsFileExisted = QFileInfo::exists(settingsFile);
@@ -311,7 +315,9 @@ void TFormSplash::TimerTimer()
 
 void TFormSplash::TimerSplashPauseTimer()
 {
-    hide();
+    // The splash ends; an about box the user opened meanwhile stays until it is closed.
+    if (!m_aboutBoxOpen)
+        hide();
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();
@@ -371,6 +377,7 @@ void TFormSplash::MenuSettings2Click()
 
 void TFormSplash::About1Click()
 {
+    m_aboutBoxOpen = true;
     SetAboutControlsVisible(true);
     SetAlphaBlendValue(255);
     show();
@@ -390,6 +397,7 @@ void TFormSplash::ButtonCloseClick()
         repaint();
     }
     hide();
+    m_aboutBoxOpen = false;
 }
 
 void TFormSplash::LabelURLClick()

@@ -106,5 +106,7 @@ private:
     bool m_settingsFileExisted = false;
     bool m_formSettingsBeingMade = false;
     bool m_audioInitialized = false;
+    // About1Click showed the window as the about box, and its Close has not been pressed yet.
+    bool m_aboutBoxOpen = false;
     int m_alphaBlendValue = 255;
 };

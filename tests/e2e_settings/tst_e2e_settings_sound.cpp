@@ -3,8 +3,8 @@
 //
 // The settings window's controls are widgets without X windows of their own, so they are
 // clicked at their places in the window (a fixed 409 x 324 client area without a window
-// manager's frame). A window without "Select..." at its place never reaches the library; the
-// test then skips instead of failing.
+// manager's frame). A click that misses "Select...", or a binding that never calls the library,
+// fails the test.
 #include "common/settings/IniFile.h"
 #include "tests/e2e/E2eSession.h"
 
@@ -119,8 +119,7 @@ void TestE2eSettingsSound::selectTakesTheLibrarysFileIntoSettings()
     const bool libraryAsked = E2eSession::waitUntil(
         [&] { return session.readFile(libraryLog).value_or(QByteArray()).contains("Kestrix_OpenDialog"); },
         5000);
-    if (!libraryAsked)
-        QSKIP("The settings window has no \"Select...\" button at its place yet (placeholder window)");
+    QVERIFY2(libraryAsked, "\"Select...\" did not reach the dialog library");
     QCOMPARE(session.readFile(libraryLog).value_or(QByteArray()), QByteArray("Kestrix_OpenDialog\n"));
 
     const QPoint ok = window->topLeft() + ButtonOkCentre;

@@ -448,8 +448,9 @@ void TestNoteWindow::countdownTicksRepaintOnlyTheLabel()
         note.tick(1);
         QCoreApplication::processEvents();
     }
+    QCOMPARE(start, 10799);
     QCOMPARE(note.state().position(), start - ticks);
-    QCOMPARE(note.label()->text(), TFormNote::mSec2Time(quint32(note.state().remainingSeconds() * 1000)));
+    QCOMPARE(note.label()->text(), QStringLiteral("02:59:29")); // the slider ends at 10, not 0
     QVERIFY2(paints.counts.value(note.label()) == ticks, qPrintable(paints.summary()));
     paints.counts.remove(note.label());
     QVERIFY2(paints.counts.isEmpty(), qPrintable(paints.summary()));
