@@ -1,13 +1,14 @@
 #include "tray/FontChoice.h"
 
-#include <QFontDialog>
+#include "tray/FontColorDialog.h"
 
 pindra::Seam<FontChoiceDialog> &FontDialogSeam()
 {
     static pindra::Seam<FontChoiceDialog> seam([](const FontChoice &initial, QWidget *parent) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial.font, parent);
-        return ok ? std::optional<FontChoice>(FontChoice{chosen, initial.color}) : std::nullopt;
+        FontColorDialog dialog(initial.font, initial.color, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::optional<FontChoice>();
+        return std::optional<FontChoice>(FontChoice{dialog.selectedFont(), dialog.selectedColor()});
     });
     return seam;
 }

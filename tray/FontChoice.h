@@ -15,8 +15,8 @@ struct FontChoice
     QColor color;
 };
 
-// The system font dialog, started with initial; nothing when the user cancels. Qt's dialog
-// offers no text colour, so the colour comes back as it went in. Tests answer it through the seam.
+// The font dialog (FontColorDialog.h: face, size, style and the text colour), started with initial;
+// nothing when the user cancels. Tests answer it through the seam.
 using FontChoiceDialog = std::optional<FontChoice>(const FontChoice &initial, QWidget *parent);
 pindra::Seam<FontChoiceDialog> &FontDialogSeam();
 std::optional<FontChoice> ChooseFont(const FontChoice &initial, QWidget *parent);
