@@ -9,12 +9,12 @@
 #include "browser/NotesTree.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
+#include "common/paths/AboutInfo.h"
 #include "common/paths/Paths.h"
 #include "common/settings/DayCount.h"
 #include "common/system/Clock.h"
 #include "common/system/ProcessLauncher.h"
 #include "common/text/TextFile.h"
-#include "tray/AboutInfo.h"
 
 #include <QApplication>
 #include <QClipboard>

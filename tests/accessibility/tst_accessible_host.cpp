@@ -8,11 +8,11 @@
 #include "browser/NotesTree.h"
 #include "common/gui/MessageBox.h"
 #include "common/gui/UrlOpener.h"
+#include "common/paths/AboutInfo.h"
 #include "common/paths/Paths.h"
 #include "common/system/ProcessLauncher.h"
 #include "tests/browser/NoteFolderFixture.h"
 #include "tests/support/AccessibleTreeWalk.h"
-#include "tray/AboutInfo.h"
 #include "tray/FormSettings.h"
 #include "tray/FormSplash.h"
 
