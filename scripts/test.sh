@@ -4,8 +4,8 @@
 #   CI=true                  warnings are errors (PINDRA_WERROR); so is PINDRA_WERROR=1.
 #   PINDRA_SANITIZE=1        AddressSanitizer, LeakSanitizer and UBSan, in build-asan/.
 #   PINDRA_SANITIZE=thread   ThreadSanitizer, in build-tsan/; without arguments it runs the tests of
-#                            the code with threads of its own (audio, messages, saves, the list's scan,
-#                            file locks).
+#                            the code with threads of its own (audio, messages, saves, the list's scan)
+#                            and of the file lock, whose waits a signal ends.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"

@@ -1,15 +1,12 @@
 #include "common/system/FileLock.h"
 
+#include "common/system/DeadlineInterrupt.h"
+
 #include <QFile>
 #include <cerrno>
-#include <condition_variable>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace pindra {
@@ -21,7 +18,7 @@ bool IsSameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// 0, or the errno of flock; EWOULDBLOCK (or the blocking call's error) when not taken.
+// 0, or the errno of flock; EWOULDBLOCK when another holder has the lock.
 int Flock(int fd, int operation)
 {
     while (::flock(fd, operation) != 0) {
@@ -31,61 +28,29 @@ int Flock(int fd, int operation)
     return 0;
 }
 
-// What a helper thread waiting for a lock and the caller waiting for the helper share. The caller
-// may give up at its deadline; the helper then lets go of the lock as soon as it gets it.
-struct LockWait
-{
-    std::mutex mutex;
-    std::condition_variable settled;
-    bool done = false;
-    bool abandoned = false;
-    int result = 0;
-};
-
-// Linux has no flock with a time-out. A helper thread makes the blocking call on its own descriptor
-// of the same open file (a flock lock belongs to the open file, so the lock it takes is the caller's),
-// and the caller waits for it on a condition with the deadline: it wakes the moment the lock is free,
-// and never past the deadline.
+// Linux has no flock with a time-out, but a blocking flock gives up with EINTR when a signal comes. The
+// caller's own thread makes the blocking call, so the kernel wakes it the moment the lock is free, and a
+// timer signal sent to that thread ends the call at the deadline. Other signals only restart the wait.
+// Nothing outlives the call: no thread, no descriptor.
 int WaitForLock(int fd, QDeadlineTimer deadline)
 {
-    FileDescriptor shared(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    if (!shared.isValid())
-        return errno;
-    auto wait = std::make_shared<LockWait>();
-    try {
-        std::thread([wait, shared = std::move(shared)] {
-            const int result = Flock(shared.get(), LOCK_EX);
-            const std::lock_guard lock(wait->mutex);
-            if (wait->abandoned) {
-                if (result == 0)
-                    Flock(shared.get(), LOCK_UN);
-                return;
-            }
-            wait->result = result;
-            wait->done = true;
-            wait->settled.notify_one();
-        }).detach();
-    } catch (const std::system_error &error) {
-        return error.code().value();
+    const DeadlineInterrupt interrupt(deadline);
+    if (interrupt.errorCode() != 0)
+        return interrupt.errorCode();
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return errno;
+        if (deadline.hasExpired())
+            return EWOULDBLOCK;
     }
-    std::unique_lock lock(wait->mutex);
-    const auto settled = [&wait] { return wait->done; };
-    if (deadline.isForever())
-        wait->settled.wait(lock, settled);
-    else
-        wait->settled.wait_for(lock, deadline.remainingTimeAsDuration(), settled);
-    if (!wait->done) {
-        wait->abandoned = true;
-        return EWOULDBLOCK;
-    }
-    return wait->result;
+    return 0;
 }
 
 } // namespace
 
 int LockExclusive(int fd, QDeadlineTimer deadline)
 {
-    // Most locks are free: taken at once, without a thread.
+    // Most locks are free: taken at once, without a timer.
     const int result = Flock(fd, LOCK_EX | LOCK_NB);
     if (result != EWOULDBLOCK || deadline.hasExpired())
         return result;

@@ -12,7 +12,8 @@ namespace pindra {
 // until the deadline: QDeadlineTimer(0) tries once, QDeadlineTimer::Forever waits as long as it takes.
 // Returns 0, EWOULDBLOCK when another holder kept the lock until the deadline, or the errno of a
 // failure. Callers on the UI thread (a settings write, a note save) wait here on purpose, since they
-// cannot go on without the lock, and only as long as their deadline allows.
+// cannot go on without the lock, and only as long as their deadline allows. The wait blocks the
+// caller's own thread, which wakes as soon as the lock is free, and leaves no thread or descriptor.
 int LockExclusive(int fd, QDeadlineTimer deadline);
 
 // An exclusive advisory lock (flock) between processes, held on a sidecar file that exists only while

@@ -101,8 +101,7 @@ void TestSettingsIniConcurrency::stoppedLockHolderMakesWritesFailInsteadOfHangin
     }
 
     QProcess holder;
-    holder.start(QStringLiteral(PINDRA_TEST_BIN_DIR "/settings_lock_holder"),
-                 {file + QStringLiteral(".lock")});
+    holder.start(QStringLiteral(PINDRA_TEST_BIN_DIR "/file_lock_holder"), {file + QStringLiteral(".lock")});
     QVERIFY2(holder.waitForReadyRead(), qPrintable(holder.errorString()));
     QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
     ::kill(static_cast<pid_t>(holder.processId()), SIGSTOP);

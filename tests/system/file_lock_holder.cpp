@@ -1,5 +1,6 @@
-// Takes the lock that settings writers take, prints "locked" and holds it until its standard input
-// closes (or it is killed): settings_lock_holder <lock file>.
+// Takes a lock the way settings writers and note saves do, prints "locked" and holds it until its
+// standard input closes (then lets go as every holder does: the lock file goes) or it is killed:
+// file_lock_holder <lock file>.
 #include "common/system/FileLock.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: settings_lock_holder <lock file>\n");
+        std::fprintf(stderr, "usage: file_lock_holder <lock file>\n");
         return 2;
     }
     const ScopedFileLock lock(args.at(1), QDeadlineTimer(QDeadlineTimer::Forever));
