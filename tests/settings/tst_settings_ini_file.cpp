@@ -42,6 +42,8 @@ private slots:
     void floatFromAnotherLocaleReadsAsDefault();
     void unstorableNamesAreRejected_data();
     void unstorableNamesAreRejected();
+    void changeSetIsWrittenAsOneFile();
+    void snapshotKeepsTheFileAsItWas();
 
     void writeKeepsPermissionsAndFollowsLinks();
     void unusableFilesReadAsDefaults_data();
@@ -463,6 +465,43 @@ void TestSettingsIniFile::unstorableNamesAreRejected()
     IniFile ini(filePath());
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.WriteInteger(section, key, 2));
     QCOMPARE(readBytes(filePath()), QByteArray("[Keys]\nKey=1\n"));
+}
+
+// Keys of several sections, one given twice, go into one replace of the file, in the order given;
+// a change set with nothing in it leaves even a missing file missing.
+void TestSettingsIniFile::changeSetIsWrittenAsOneFile()
+{
+    const QString path = filePath();
+    IniFile ini(path, QLocale(QLocale::German));
+    ini.Write(IniChanges());
+    QVERIFY(!QFileInfo::exists(path));
+
+    writeBytes(path, "; kept\n[Windows]\nnotes list left = 3\nUnknown=x\n");
+    IniChanges changes;
+    changes.WriteInteger(QStringLiteral("Windows"), QStringLiteral("Notes List Left"), 12);
+    changes.WriteBool(Config, QStringLiteral("Log"), false);
+    changes.WriteString(Config, QStringLiteral("CustomFont"), QStringLiteral(" padded "));
+    changes.WriteFloat(QStringLiteral("Options"), QStringLiteral("From"), 1.5);
+    changes.WriteInteger(Config, QStringLiteral("log"), 1);
+    ini.Write(changes);
+
+    QCOMPARE(readBytes(path), QByteArray("; kept\n[Windows]\nNotes List Left=12\nUnknown=x\n\n"
+                                         "[Configuration]\nlog=1\nCustomFont=\" padded \"\n\n"
+                                         "[Options]\nFrom=1,5\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Lumora.ini")});
+}
+
+// Every value read from one snapshot comes from the same version of the file.
+void TestSettingsIniFile::snapshotKeepsTheFileAsItWas()
+{
+    const QString path = filePath();
+    writeBytes(path, "[Configuration]\nLeft=1\nTop=1\n");
+    const IniSnapshot before = IniFile(path).Read();
+    IniFile(path).WriteInteger(Config, QStringLiteral("Top"), 2);
+    QCOMPARE(before.ReadInteger(Config, QStringLiteral("Left"), 0), 1);
+    QCOMPARE(before.ReadInteger(Config, QStringLiteral("Top"), 0), 1);
+    QCOMPARE(IniFile(path).Read().ReadInteger(Config, QStringLiteral("Top"), 0), 2);
 }
 
 void TestSettingsIniFile::writeKeepsPermissionsAndFollowsLinks()
