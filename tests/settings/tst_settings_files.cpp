@@ -1,7 +1,8 @@
-// The typed home of Lumora.ini: each set of keys keeps the sections, keys and value formats that
-// stored files and the other program rely on, and the settings window's eleven keys are stored whole
-// or not at all, wherever their save is cut off.
+// The typed homes of Lumora.ini and of a note's parameters file: each set of keys keeps the sections,
+// keys and value formats that stored files and the other program rely on, and the settings window's
+// eleven keys are stored whole or not at all, wherever their save is cut off.
 #include "common/settings/HostSettingsFile.h"
+#include "common/settings/NoteParametersFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,7 @@ void TestSettingsFiles::setsKeepTheirKeysAndFormats_data()
         << QByteArray("[Windows]\nNotes List Left=-10\nNotes List Top=20\nNotes List Width=300\n"
                       "Notes List Height=400\n\n[Options]\nShow Notes Date Range From Time=45000.25\n"
                       "Show Notes Date Range To Time=45001.5\nNotes List View By=6\n");
+    QTest::newRow("note parameters") << "note parameters" << QByteArray("[Parameters]\nColor=65280\n");
 }
 
 // Saved into a new file, read back from it: the keys as peers and stored files know them, and the
@@ -132,7 +134,7 @@ void TestSettingsFiles::setsKeepTheirKeysAndFormats()
     } else if (set == QLatin1String("note count")) {
         NoteCountSettings{.current = 3}.Save(file);
         QCOMPARE(NoteCountSettings::Load(file.Read()).current, 3);
-    } else {
+    } else if (set == QLatin1String("notes list")) {
         const NotesListSettings saved{.left = -10,
                                       .top = 20,
                                       .width = 300,
@@ -146,6 +148,9 @@ void TestSettingsFiles::setsKeepTheirKeysAndFormats()
         QCOMPARE(loaded.height, saved.height);
         QCOMPARE(loaded.dateRangeTo, saved.dateRangeTo);
         QCOMPARE(loaded.viewBy, saved.viewBy);
+    } else {
+        NoteParameters{.color = 0x00FF00}.Save(file);
+        QCOMPARE(NoteParameters::Load(file.Read()).color, ColorRef(0x00FF00));
     }
     QCOMPARE(ReadBytes(filePath()), stored);
 }
