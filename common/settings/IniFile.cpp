@@ -44,8 +44,11 @@ QString StoredValue(const IniChanges::Change &change, const QLocale &numberLocal
 }
 } // namespace
 
-IniWriteError::IniWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()), m_path(path)
+IniWriteError::IniWriteError(const QString &path, const QString &reason)
+    : std::runtime_error((reason.isEmpty() ? QStringLiteral("Unable to write to %1").arg(path)
+                                           : QStringLiteral("Unable to write to %1: %2").arg(path, reason))
+                             .toStdString()),
+      m_path(path)
 {}
 
 IniFile::IniFile(const QString &fileName) : IniFile(fileName, QLocale::system()) {}
@@ -77,6 +80,9 @@ void IniFile::Write(const IniChanges &changes)
         throw IniWriteError(reportedPath);
 
     const RegularFileContent current = ReadRegularFile(target, MaxIniFileBytes);
+    // A file this large is no settings file of ours; replacing it would throw all of it away.
+    if (current.status == RegularFileContent::Status::TooLarge)
+        throw IniWriteError(reportedPath, QStringLiteral("the file is too large to be a settings file."));
     // Rewriting a file we could not read would throw away everything else in it.
     if (current.status != RegularFileContent::Status::Read &&
         current.status != RegularFileContent::Status::Missing)

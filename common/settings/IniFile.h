@@ -14,7 +14,8 @@ namespace pindra {
 class IniWriteError : public std::runtime_error
 {
 public:
-    explicit IniWriteError(const QString &path); // what() is "Unable to write to <full path>"
+    // what() is "Unable to write to <full path>", followed by ": <reason>" when one is known.
+    explicit IniWriteError(const QString &path, const QString &reason = QString());
     QString path() const { return m_path; }
 
 private:

@@ -557,15 +557,20 @@ void TestSettingsIniFile::unusableFilesReadAsDefaults()
 void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("named pipe") << "fifo";
-    QTest::newRow("larger than any settings file") << "huge";
+    QTest::addColumn<QString>("reason"); // what the message adds to "Unable to write to <path>"
+    QTest::newRow("folder") << "folder"
+                            << "";
+    QTest::newRow("named pipe") << "fifo"
+                                << "";
+    QTest::newRow("larger than any settings file") << "huge"
+                                                   << ": the file is too large to be a settings file.";
 }
 
 // Writing the one key into an empty file would silently throw away whatever the file held.
 void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     const QString path = filePath();
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
@@ -577,8 +582,12 @@ void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused()
         QVERIFY(file.resize(64LL * 1024 * 1024));
     }
     const QFileInfo before(path);
-    QVERIFY_THROWS_EXCEPTION(IniWriteError,
-                             IniFile(path).WriteInteger(QStringLiteral("Keys"), QStringLiteral("Key"), 6));
+    try {
+        IniFile(path).WriteInteger(QStringLiteral("Keys"), QStringLiteral("Key"), 6);
+        QFAIL("the write did not fail");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to ") + path + reason);
+    }
     const QFileInfo after(path);
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.size(), before.size());
