@@ -5,7 +5,7 @@
 #include "common/gui/ErrorReport.h"
 #include "common/paths/Paths.h"
 #include "common/settings/DayCount.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 #include "common/system/Clock.h"
 
 #include <QComboBox>
@@ -15,16 +15,6 @@
 using namespace pindra;
 
 namespace {
-const QString Windows = QStringLiteral("Windows");
-const QString Options = QStringLiteral("Options");
-const QString LeftKey = QStringLiteral("Notes List Left");
-const QString TopKey = QStringLiteral("Notes List Top");
-const QString WidthKey = QStringLiteral("Notes List Width");
-const QString HeightKey = QStringLiteral("Notes List Height");
-const QString FromKey = QStringLiteral("Show Notes Date Range From Time");
-const QString ToKey = QStringLiteral("Show Notes Date Range To Time");
-const QString ViewByKey = QStringLiteral("Notes List View By");
-
 const QScreen *ScreenOf(const QRect &frame)
 {
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
@@ -34,25 +24,30 @@ const QScreen *ScreenOf(const QRect &frame)
 
 void TFormNotesList::LoadSettings()
 {
-    const IniFile ini(GetSettingsFileName());
-    const int left = ini.ReadInteger(Windows, LeftKey, x());
-    const int top = ini.ReadInteger(Windows, TopKey, y());
-    int width = ini.ReadInteger(Windows, WidthKey, this->width());
-    int height = ini.ReadInteger(Windows, HeightKey, this->height());
+    const double now = DateTimeToDays(Clock::currentDateTime());
+    const NotesListSettings defaults{.left = x(),
+                                     .top = y(),
+                                     .width = width(),
+                                     .height = height(),
+                                     .dateRangeFrom = now,
+                                     .dateRangeTo = now,
+                                     .viewBy = ThisWeek};
+    const NotesListSettings stored = NotesListSettings::Load(IniFile(GetSettingsFileName()).Read(), defaults);
+    int width = stored.width;
+    int height = stored.height;
     // A size from the file never exceeds the work area: a window of a million pixels would only
     // exhaust the memory.
-    if (const QScreen *screen = ScreenOf(QRect(left, top, 1, 1))) {
+    if (const QScreen *screen = ScreenOf(QRect(stored.left, stored.top, 1, 1))) {
         const QSize area = screen->availableGeometry().size();
         width = std::min(width, std::max(area.width(), minimumWidth()));
         height = std::min(height, std::max(area.height(), minimumHeight()));
     }
-    move(left, top);
+    move(stored.left, stored.top);
     resize(width, height);
 
-    const double now = DateTimeToDays(Clock::currentDateTime());
-    m_showNotesDateRangeFrom = ini.ReadFloat(Options, FromKey, now);
-    m_showNotesDateRangeTo = ini.ReadFloat(Options, ToKey, now);
-    const int viewBy = ini.ReadInteger(Options, ViewByKey, ThisWeek);
+    m_showNotesDateRangeFrom = stored.dateRangeFrom;
+    m_showNotesDateRangeTo = stored.dateRangeTo;
+    const int viewBy = stored.viewBy;
     m_comboBoxByDate->setCurrentIndex(viewBy >= ThisWeek && viewBy <= ShowAll ? viewBy : -1);
     ComboBoxByDatePreviousItemIndex = m_comboBoxByDate->currentIndex();
 }
@@ -60,14 +55,15 @@ void TFormNotesList::LoadSettings()
 void TFormNotesList::SaveSettings()
 {
     RunReportingErrors(this, [this] {
-        IniFile ini(GetSettingsFileName());
-        ini.WriteInteger(Windows, LeftKey, x());
-        ini.WriteInteger(Windows, TopKey, y());
-        ini.WriteInteger(Windows, WidthKey, width());
-        ini.WriteInteger(Windows, HeightKey, height());
-        ini.WriteFloat(Options, FromKey, m_showNotesDateRangeFrom);
-        ini.WriteFloat(Options, ToKey, m_showNotesDateRangeTo);
-        ini.WriteInteger(Options, ViewByKey, m_comboBoxByDate->currentIndex());
+        const NotesListSettings settings{.left = x(),
+                                         .top = y(),
+                                         .width = width(),
+                                         .height = height(),
+                                         .dateRangeFrom = m_showNotesDateRangeFrom,
+                                         .dateRangeTo = m_showNotesDateRangeTo,
+                                         .viewBy = m_comboBoxByDate->currentIndex()};
+        IniFile file(GetSettingsFileName());
+        settings.Save(file);
     });
 }
 

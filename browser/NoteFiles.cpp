@@ -1,10 +1,8 @@
 #include "browser/NoteFiles.h"
 
 #include "browser/NoteItem.h"
-#include "common/settings/IniDocument.h"
-#include "common/settings/IniValueFormat.h"
+#include "common/settings/NoteParametersFile.h"
 #include "common/system/RegularFileRead.h"
-#include "common/text/TextFile.h"
 
 #include <QFileInfo>
 
@@ -45,10 +43,6 @@ pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &
 
 pindra::ColorRef NoteColorFromParams(const QByteArray &bytes)
 {
-    const std::optional<QString> stored = pindra::IniDocument::fromText(pindra::DecodeNoteText(bytes))
-                                              .value(QStringLiteral("Parameters"), QStringLiteral("Color"));
-    if (!stored)
-        return TNoteItem::DefaultColor;
-    return static_cast<pindra::ColorRef>(
-        pindra::ParseIniInteger(pindra::UnquoteIniString(*stored)).value_or(int(TNoteItem::DefaultColor)));
+    // The colour is an integer; no locale matters for it.
+    return pindra::NoteParameters::Load(pindra::IniSnapshot::FromBytes(bytes, QLocale::c())).color;
 }

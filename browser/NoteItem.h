@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/settings/ColorRef.h"
+#include "common/settings/NoteParametersFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,5 +14,5 @@ struct TNoteItem
     QStringList Note; // the text, one entry per line
     bool ShowAllNote = false;
 
-    static constexpr pindra::ColorRef DefaultColor = 65535; // yellow
+    static constexpr pindra::ColorRef DefaultColor = pindra::NoteParameters::DefaultColor;
 };

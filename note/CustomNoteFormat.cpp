@@ -1,7 +1,7 @@
 #include "note/CustomNoteFormat.h"
 
 #include "common/settings/ColorRef.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,16 +9,6 @@
 using namespace pindra;
 
 namespace {
-
-const QString section = QStringLiteral("Configuration");
-constexpr int defaultFontPointSize = 10;
-// Beyond this a note could not show a single letter; the file was edited by hand or damaged.
-constexpr int largestFontPointSize = 500;
-
-int UsableFontPointSize(int points)
-{
-    return points >= 1 && points <= largestFontPointSize ? points : defaultFontPointSize;
-}
 
 // Computed wide so that huge hand-edited values cannot overflow; a lifetime longer than the slider can
 // hold is cut to its largest position.
@@ -32,19 +22,15 @@ int LifetimeSeconds(int hours, int minutes)
 
 CustomNoteFormat ReadCustomNoteFormat(const QString &sharedSettingsFile)
 {
-    const IniFile ini(sharedSettingsFile);
+    const CustomNoteSettings stored =
+        CustomNoteSettings::Load(IniFile(sharedSettingsFile).Read(), CustomNoteSettings::NoteDefaults());
     CustomNoteFormat format;
-    format.paper =
-        ColorFromColorRef(ColorRef(ini.ReadInteger(section, QStringLiteral("CustomColor"), 65535)));
-    format.fontPointSize =
-        UsableFontPointSize(ini.ReadInteger(section, QStringLiteral("CustomFontSize"), defaultFontPointSize));
-    format.fontColor =
-        ColorFromColorRef(ColorRef(ini.ReadInteger(section, QStringLiteral("CustomFontColor"), 0)));
-    format.fontName = ini.ReadString(section, QStringLiteral("CustomFont"), QStringLiteral("Verdana"));
-    format.bold = ini.ReadBool(section, QStringLiteral("CustomFontBold"), false);
-    format.italic = ini.ReadBool(section, QStringLiteral("CustomFontItalic"), false);
-    const int hours = ini.ReadInteger(section, QStringLiteral("CustomHours"), 0);
-    const int minutes = ini.ReadInteger(section, QStringLiteral("CustomMinutes"), 30);
-    format.lifetimeSeconds = LifetimeSeconds(hours, minutes);
+    format.paper = ColorFromColorRef(stored.color);
+    format.fontPointSize = stored.fontSize;
+    format.fontColor = ColorFromColorRef(stored.fontColor);
+    format.fontName = stored.font;
+    format.bold = stored.bold;
+    format.italic = stored.italic;
+    format.lifetimeSeconds = LifetimeSeconds(stored.hours, stored.minutes);
     return format;
 }

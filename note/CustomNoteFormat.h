@@ -16,6 +16,6 @@ struct CustomNoteFormat
     int lifetimeSeconds = 0;
 };
 
-// Reads the [Configuration] Custom keys of the shared settings file; anything missing or unusable
-// takes the note program's default (yellow paper, 10-point black "Verdana", 30 minutes).
+// Reads the Custom note format from the shared settings file in one look; anything missing or
+// unusable takes the note program's default (CustomNoteSettings::NoteDefaults).
 CustomNoteFormat ReadCustomNoteFormat(const QString &sharedSettingsFile);

@@ -2,7 +2,7 @@
 #include "common/gui/ErrorReport.h"
 #include "common/paths/Paths.h"
 #include "common/settings/ColorRef.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/NoteParametersFile.h"
 #include "common/system/Clock.h"
 #include "common/system/LastExitAction.h"
 #include "common/text/SaveSettling.h"
@@ -78,9 +78,8 @@ void TFormNote::SaveNoteParams(const QString &textFileName)
 {
     if (textFileName.isEmpty())
         return;
-    IniFile ini(NoteParametersFileName(textFileName));
-    ini.WriteInteger(QStringLiteral("Parameters"), QStringLiteral("Color"),
-                     int(ColorRefFromColor(MemoColor())));
+    IniFile file(NoteParametersFileName(textFileName));
+    NoteParameters{.color = ColorRefFromColor(MemoColor())}.Save(file);
 }
 
 void TFormNote::ClaimNewNoteFileName()

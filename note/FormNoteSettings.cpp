@@ -1,9 +1,9 @@
 // The note window's geometry and default type, kept in Pindra.ini between notes.
 #include "common/paths/Paths.h"
-#include "common/settings/IniFile.h"
 #include "note/FormNote.h"
 #include "note/NoteCountWatch.h"
 #include "note/NoteProcess.h"
+#include "note/NoteSettingsFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,7 +15,6 @@ using namespace pindra;
 
 namespace {
 
-const QString section = QStringLiteral("Configuration");
 // Each open note moves the next one down by this much, so they do not cover each other exactly.
 constexpr int staggerPixels = 48;
 
@@ -38,21 +37,22 @@ QSize BoundedWindowSize(QSize stored, QSize minimum)
 
 void TFormNote::LoadSettings()
 {
-    const IniFile ini(GetSettingsFileName());
     const QSize screen = PrimaryScreenSize();
     // Integer division truncates toward zero, also for a screen smaller than the window.
-    const int left = ini.ReadInteger(section, QStringLiteral("Left"), (screen.width() - width()) / 2);
-    const int top = ini.ReadInteger(section, QStringLiteral("Top"), (screen.height() - height()) / 2);
-    const int storedWidth = ini.ReadInteger(section, QStringLiteral("Width"), width());
-    const int storedHeight = ini.ReadInteger(section, QStringLiteral("Height"), height());
-    move(left, top);
-    resize(BoundedWindowSize(QSize(storedWidth, storedHeight), minimumSize()));
+    const NoteGeometrySettings defaults{.left = (screen.width() - width()) / 2,
+                                        .top = (screen.height() - height()) / 2,
+                                        .width = width(),
+                                        .height = height(),
+                                        .noteType = std::nullopt};
+    const NoteGeometrySettings stored =
+        NoteGeometrySettings::Load(IniFile(GetSettingsFileName()).Read(), defaults);
+    move(stored.left, stored.top);
+    resize(BoundedWindowSize(QSize(stored.width, stored.height), minimumSize()));
 
     // The stored type's button is pressed and its click handler run. For a number that names no
     // type Yellow stays pressed (as designed) and nothing is applied: the design range and colours
     // stay, and the note shows at the first tick.
-    const int storedType = ini.ReadInteger(section, QStringLiteral("DefaultNoteType"), int(NoteType::Yellow));
-    if (const std::optional<NoteType> type = NoteTypeFromNumber(storedType)) {
+    if (const std::optional<NoteType> type = NoteTypeFromNumber(stored.noteType.value_or(0))) {
         TypeButton(*type)->setChecked(true);
         TypeButtonClick(*type);
     }
@@ -91,12 +91,12 @@ void TFormNote::MoveDownForNoteCount(int noteCount)
 
 void TFormNote::SaveSettings()
 {
-    IniFile ini(GetSettingsFileName());
-    ini.WriteInteger(section, QStringLiteral("Left"), x());
-    ini.WriteInteger(section, QStringLiteral("Top"), y());
-    ini.WriteInteger(section, QStringLiteral("Width"), width());
-    ini.WriteInteger(section, QStringLiteral("Height"), height());
+    // One set, so that notes ending together never leave one's place with another's size.
+    NoteGeometrySettings settings{
+        .left = x(), .top = y(), .width = width(), .height = height(), .noteType = std::nullopt};
     // With no type pressed the stored default stays as it was.
     if (const std::optional<NoteType> type = state_.pressedType())
-        ini.WriteInteger(section, QStringLiteral("DefaultNoteType"), int(*type));
+        settings.noteType = int(*type);
+    IniFile file(GetSettingsFileName());
+    settings.Save(file);
 }

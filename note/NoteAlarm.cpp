@@ -4,7 +4,7 @@
 #include "common/gui/Beep.h"
 #include "common/gui/MessageBox.h"
 #include "common/paths/Paths.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 
 #include <QFileInfo>
 
@@ -16,8 +16,7 @@ constexpr DWORD supportedVersion = 0x0204;
 
 QString alertFileFromSettings()
 {
-    const IniFile settings(GetSharedSettingsFileName());
-    return settings.ReadString(QStringLiteral("Configuration"), QStringLiteral("AlertFile"), QString());
+    return LoadNoteAlertFile(IniFile(GetSharedSettingsFileName()).Read());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "common/messages/MessagePost.h"
 #include "common/messages/MessageRegistry.h"
 #include "common/paths/Paths.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 
 using namespace pindra;
 
@@ -38,6 +38,5 @@ void TrayHostLink::PostToTrayHost(MessageNumber msg, qint64 wParam, qint64 lPara
 
 int ReadNoteCount()
 {
-    return IniFile(GetSharedSettingsFileName())
-        .ReadInteger(QStringLiteral("NoteCount"), QStringLiteral("Current"), 0);
+    return NoteCountSettings::Load(IniFile(GetSharedSettingsFileName()).Read()).current;
 }

@@ -5,7 +5,7 @@
 #include "common/gui/MessageBox.h"
 #include "common/paths/Paths.h"
 #include "common/settings/ColorRef.h"
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 #include "components/KestrixDialog.h"
 #include "tray/AlarmSoundDialog.h"
 #include "tray/AutostartEntry.h"
@@ -38,15 +38,7 @@ constexpr QSize ClientSize(409, 324);
 constexpr int FontPointSize = 8;
 constexpr QSize TestSoundImageSize(15, 15);
 
-const QString Section = QStringLiteral("Configuration");
 const QString HintLineBreakMarker = QStringLiteral(" /n/n ");
-
-constexpr int DefaultColor = 0x8000FF;
-constexpr int DefaultFontSize = 10;
-// Beyond this the preview could not show a single letter; the file was edited by hand.
-constexpr int LargestFontSize = 500;
-const QString DefaultFont = QStringLiteral("Comic Sans MS");
-const QString DefaultAlertFile = QStringLiteral("alarm.wav");
 
 // The test sound's stream, kept for the whole process: a sound still playing when the window is
 // hidden plays on, and the button stops it when the window is shown again. UI thread only.
@@ -140,11 +132,6 @@ bool IsWindowedControl(const QWidget *widget)
         return false;
     const auto *frame = qobject_cast<const QFrame *>(widget);
     return !(frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine));
-}
-
-int UsableFontSize(int points)
-{
-    return points >= 1 && points <= LargestFontSize ? points : DefaultFontSize;
 }
 
 } // namespace
@@ -292,52 +279,49 @@ void TFormSettings::FormCreate()
 void TFormSettings::LoadSettings()
 {
     const QString settingsFile = GetSettingsFileName();
-    IniFile ini(settingsFile);
-    CheckBoxLog->setChecked(ini.ReadBool(Section, QStringLiteral("Log"), true));
-    CheckBoxStartup->setChecked(ini.ReadBool(Section, QStringLiteral("AutoRun"), false));
+    // One look at the file, so the window never shows half of one save and half of another.
+    const HostConfiguration stored = HostConfiguration::Load(IniFile(settingsFile).Read());
+    CheckBoxLog->setChecked(stored.log);
+    CheckBoxStartup->setChecked(stored.autoRun);
 
     QPalette palette = MemoTest->palette();
-    palette.setColor(
-        QPalette::Base,
-        ColorFromColorRef(ColorRef(ini.ReadInteger(Section, QStringLiteral("CustomColor"), DefaultColor))));
+    palette.setColor(QPalette::Base, ColorFromColorRef(stored.custom.color));
     QFont font = MemoTest->font();
-    font.setPointSize(
-        UsableFontSize(ini.ReadInteger(Section, QStringLiteral("CustomFontSize"), DefaultFontSize)));
-    palette.setColor(QPalette::Text, ColorFromColorRef(ColorRef(
-                                         ini.ReadInteger(Section, QStringLiteral("CustomFontColor"), 0))));
-    font.setFamily(ini.ReadString(Section, QStringLiteral("CustomFont"), DefaultFont));
-    font.setBold(ini.ReadBool(Section, QStringLiteral("CustomFontBold"), true));
-    font.setItalic(ini.ReadBool(Section, QStringLiteral("CustomFontItalic"), false));
+    font.setPointSize(stored.custom.fontSize);
+    palette.setColor(QPalette::Text, ColorFromColorRef(stored.custom.fontColor));
+    font.setFamily(stored.custom.font);
+    font.setBold(stored.custom.bold);
+    font.setItalic(stored.custom.italic);
     MemoTest->setPalette(palette);
     MemoTest->setFont(font);
 
     // A counter that cannot be reset is reported; the window still shows what the file holds.
     RunReportingErrors(this, [&settingsFile] { ResetNoteCounter(settingsFile); });
 
-    EditAlertFile->setText(ini.ReadString(Section, QStringLiteral("AlertFile"), DefaultAlertFile));
-    SpinEditH->setValue(ini.ReadInteger(Section, QStringLiteral("CustomHours"), 1));
-    SpinEditM->setValue(ini.ReadInteger(Section, QStringLiteral("CustomMinutes"), 30));
+    EditAlertFile->setText(stored.alertFile);
+    SpinEditH->setValue(stored.custom.hours);
+    SpinEditM->setValue(stored.custom.minutes);
 }
 
 void TFormSettings::SaveSettings()
 {
     RunReportingErrors(this, [this] {
-        IniFile ini(GetSettingsFileName());
         const QFont font = MemoTest->font();
-        const int fontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-        ini.WriteBool(Section, QStringLiteral("Log"), CheckBoxLog->isChecked());
-        ini.WriteBool(Section, QStringLiteral("AutoRun"), CheckBoxStartup->isChecked());
-        ini.WriteInteger(Section, QStringLiteral("CustomColor"),
-                         int(ColorRefFromColor(MemoTest->palette().color(QPalette::Base))));
-        ini.WriteInteger(Section, QStringLiteral("CustomFontSize"), fontSize);
-        ini.WriteInteger(Section, QStringLiteral("CustomFontColor"),
-                         int(ColorRefFromColor(MemoTest->palette().color(QPalette::Text))));
-        ini.WriteString(Section, QStringLiteral("CustomFont"), font.family());
-        ini.WriteBool(Section, QStringLiteral("CustomFontBold"), font.bold());
-        ini.WriteBool(Section, QStringLiteral("CustomFontItalic"), font.italic());
-        ini.WriteString(Section, QStringLiteral("AlertFile"), EditAlertFile->text());
-        ini.WriteInteger(Section, QStringLiteral("CustomHours"), SpinEditH->Value());
-        ini.WriteInteger(Section, QStringLiteral("CustomMinutes"), SpinEditM->Value());
+        HostConfiguration configuration;
+        configuration.log = CheckBoxLog->isChecked();
+        configuration.autoRun = CheckBoxStartup->isChecked();
+        configuration.custom.color = ColorRefFromColor(MemoTest->palette().color(QPalette::Base));
+        configuration.custom.fontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+        configuration.custom.fontColor = ColorRefFromColor(MemoTest->palette().color(QPalette::Text));
+        configuration.custom.font = font.family();
+        configuration.custom.bold = font.bold();
+        configuration.custom.italic = font.italic();
+        configuration.alertFile = EditAlertFile->text();
+        configuration.custom.hours = SpinEditH->Value();
+        configuration.custom.minutes = SpinEditM->Value();
+        // All eleven keys in one replace of the file: a failure leaves all of the old values.
+        IniFile file(GetSettingsFileName());
+        configuration.Save(file);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "tray/NoteCounter.h"
 
-#include "common/settings/IniFile.h"
+#include "common/settings/HostSettingsFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,32 +9,34 @@ using namespace pindra;
 
 namespace {
 
-const QString Section = QStringLiteral("NoteCount");
-const QString Key = QStringLiteral("Current");
-
-int ReadCount(IniFile &ini)
+int ReadCount(const IniFile &file)
 {
-    return std::max(ini.ReadInteger(Section, Key, 0), 0);
+    return std::max(NoteCountSettings::Load(file.Read()).current, 0);
+}
+
+void WriteCount(IniFile &file, int count)
+{
+    NoteCountSettings{.current = count}.Save(file);
 }
 
 } // namespace
 
 void ResetNoteCounter(const QString &settingsFile)
 {
-    IniFile ini(settingsFile);
-    ini.WriteInteger(Section, Key, 0);
+    IniFile file(settingsFile);
+    WriteCount(file, 0);
 }
 
 void IncrementNoteCounter(const QString &settingsFile)
 {
-    IniFile ini(settingsFile);
-    const int count = ReadCount(ini);
-    ini.WriteInteger(Section, Key, count < std::numeric_limits<int>::max() ? count + 1 : count);
+    IniFile file(settingsFile);
+    const int count = ReadCount(file);
+    WriteCount(file, count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
 void DecrementNoteCounter(const QString &settingsFile)
 {
-    IniFile ini(settingsFile);
-    const int count = ReadCount(ini);
-    ini.WriteInteger(Section, Key, count > 0 ? count - 1 : 0);
+    IniFile file(settingsFile);
+    const int count = ReadCount(file);
+    WriteCount(file, count > 0 ? count - 1 : 0);
 }

@@ -8,13 +8,13 @@
 #include "common/text/TextFile.h"
 
 #include <QFileInfo>
+#include <variant>
 
 namespace pindra {
 
 namespace {
 // Settings files stay tiny; anything bigger is not ours and is not worth the memory.
 constexpr qint64 MaxIniFileBytes = 4 * 1024 * 1024;
-constexpr qsizetype MaxStringLength = 2047;
 // A writer that stopped while holding the lock (a process under a debugger, kill -STOP) makes the
 // write fail after this long, instead of freezing the host and every note for good.
 constexpr qint64 WriteLockWaitMs = 2000;
@@ -34,26 +34,21 @@ QString WriteTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
-QString CapLength(QString text)
+QString StoredValue(const IniChanges::Change &change, const QLocale &numberLocale)
 {
-    if (text.size() > MaxStringLength) {
-        // Never leave half of a surrogate pair at the end.
-        text.truncate(text.at(MaxStringLength - 1).isHighSurrogate() ? MaxStringLength - 1 : MaxStringLength);
-    }
-    return text;
-}
-
-void RequireStorableNames(const QString &section, const QString &key)
-{
-    if (!IsValidIniSectionName(section))
-        throw std::invalid_argument("Settings section name cannot be stored: " + section.toStdString());
-    if (!IsValidIniKeyName(key))
-        throw std::invalid_argument("Settings key name cannot be stored: " + key.toStdString());
+    if (const int *integer = std::get_if<int>(&change.value))
+        return QString::number(*integer);
+    if (const QString *text = std::get_if<QString>(&change.value))
+        return QuoteIniString(*text);
+    return FormatIniFloat(std::get<double>(change.value), numberLocale);
 }
 } // namespace
 
-IniWriteError::IniWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()), m_path(path)
+IniWriteError::IniWriteError(const QString &path, const QString &reason)
+    : std::runtime_error((reason.isEmpty() ? QStringLiteral("Unable to write to %1").arg(path)
+                                           : QStringLiteral("Unable to write to %1: %2").arg(path, reason))
+                             .toStdString()),
+      m_path(path)
 {}
 
 IniFile::IniFile(const QString &fileName) : IniFile(fileName, QLocale::system()) {}
@@ -62,68 +57,18 @@ IniFile::IniFile(const QString &fileName, const QLocale &numberLocale)
     : m_fileName(fileName), m_numberLocale(numberLocale)
 {}
 
-int IniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
-{
-    const std::optional<QString> text = readValue(section, key);
-    if (!text)
-        return defaultValue;
-    return ParseIniInteger(*text).value_or(defaultValue);
-}
-
-bool IniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
-{
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
-}
-
-QString IniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
-{
-    return readValue(section, key).value_or(defaultValue);
-}
-
-double IniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const
-{
-    const std::optional<QString> text = readValue(section, key);
-    if (!text)
-        return defaultValue;
-    return ParseIniFloat(*text, m_numberLocale).value_or(defaultValue);
-}
-
-void IniFile::WriteInteger(const QString &section, const QString &key, int value)
-{
-    writeValue(section, key, QString::number(value));
-}
-
-void IniFile::WriteBool(const QString &section, const QString &key, bool value)
-{
-    WriteInteger(section, key, value ? 1 : 0);
-}
-
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
-{
-    writeValue(section, key, QuoteIniString(value));
-}
-
-void IniFile::WriteFloat(const QString &section, const QString &key, double value)
-{
-    writeValue(section, key, FormatIniFloat(value, m_numberLocale));
-}
-
-// Every reader sees a value the way a string reader would: unquoted and capped in length.
-std::optional<QString> IniFile::readValue(const QString &section, const QString &key) const
+IniSnapshot IniFile::Read() const
 {
     const RegularFileContent content = ReadRegularFile(m_fileName, MaxIniFileBytes);
     if (content.status != RegularFileContent::Status::Read)
-        return std::nullopt;
-    const std::optional<QString> stored =
-        IniDocument::fromText(DecodeNoteText(content.bytes)).value(section, key);
-    if (!stored)
-        return std::nullopt;
-    return CapLength(UnquoteIniString(*stored));
+        return IniSnapshot::Empty(m_numberLocale);
+    return IniSnapshot::FromBytes(content.bytes, m_numberLocale);
 }
 
-void IniFile::writeValue(const QString &section, const QString &key, const QString &storedValue)
+void IniFile::Write(const IniChanges &changes)
 {
-    RequireStorableNames(section, key);
+    if (changes.isEmpty())
+        return;
     const QString reportedPath = FullPath(m_fileName);
     const QString target = WriteTarget(m_fileName);
     if (target.isEmpty())
@@ -135,6 +80,9 @@ void IniFile::writeValue(const QString &section, const QString &key, const QStri
         throw IniWriteError(reportedPath);
 
     const RegularFileContent current = ReadRegularFile(target, MaxIniFileBytes);
+    // A file this large is no settings file of ours; replacing it would throw all of it away.
+    if (current.status == RegularFileContent::Status::TooLarge)
+        throw IniWriteError(reportedPath, QStringLiteral("the file is too large to be a settings file."));
     // Rewriting a file we could not read would throw away everything else in it.
     if (current.status != RegularFileContent::Status::Read &&
         current.status != RegularFileContent::Status::Missing)
@@ -143,9 +91,58 @@ void IniFile::writeValue(const QString &section, const QString &key, const QStri
         throw IniWriteError(reportedPath); // a read-only file stays as it is, as on any other write
 
     IniDocument document = IniDocument::fromText(DecodeNoteText(current.bytes));
-    document.setValue(section, key, storedValue);
+    for (const IniChanges::Change &change : changes.changes())
+        document.setValue(change.section, change.key, StoredValue(change, m_numberLocale));
     if (!ReplaceFileAtomically(target, document.toText().toUtf8()))
         throw IniWriteError(reportedPath);
+}
+
+int IniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    return Read().ReadInteger(section, key, defaultValue);
+}
+
+bool IniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return Read().ReadBool(section, key, defaultValue);
+}
+
+QString IniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return Read().ReadString(section, key, defaultValue);
+}
+
+double IniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const
+{
+    return Read().ReadFloat(section, key, defaultValue);
+}
+
+void IniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    IniChanges changes;
+    changes.WriteInteger(section, key, value);
+    Write(changes);
+}
+
+void IniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    IniChanges changes;
+    changes.WriteBool(section, key, value);
+    Write(changes);
+}
+
+void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    IniChanges changes;
+    changes.WriteString(section, key, value);
+    Write(changes);
+}
+
+void IniFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    IniChanges changes;
+    changes.WriteFloat(section, key, value);
+    Write(changes);
 }
 
 } // namespace pindra

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/settings/DayCount.h"
+#include "common/settings/IniChanges.h"
+#include "common/settings/IniSnapshot.h"
 
 #include <QLocale>
 #include <QString>
-#include <optional>
 #include <stdexcept>
 
 namespace pindra {
@@ -13,7 +14,8 @@ namespace pindra {
 class IniWriteError : public std::runtime_error
 {
 public:
-    explicit IniWriteError(const QString &path); // what() is "Unable to write to <full path>"
+    // what() is "Unable to write to <full path>", followed by ": <reason>" when one is known.
+    explicit IniWriteError(const QString &path, const QString &reason = QString());
     QString path() const { return m_path; }
 
 private:
@@ -24,8 +26,8 @@ private:
 // every read looks at the file as it is now, and every write reaches the disk before it returns.
 // Writes lock out other writers and replace the file as a whole, so concurrent writers of different
 // keys keep each other's keys and a reader never sees half a file; a write that cannot get the lock
-// within two seconds fails. Readers get their default for
-// anything missing or unreadable; a file larger than a few MiB counts as unreadable.
+// within two seconds fails. Readers get their default for anything missing or unreadable; a file
+// larger than a few MiB counts as unreadable, and is never replaced.
 class IniFile
 {
 public:
@@ -35,6 +37,14 @@ public:
 
     QString FileName() const { return m_fileName; }
 
+    // One look at the file, for reading a set of keys that belong together.
+    IniSnapshot Read() const;
+    // Stores all the changes with one lock, one read and one atomic replace of the file, so that a
+    // reader sees all of them or none. Throws IniWriteError when the system refuses; then nothing
+    // of them is written.
+    void Write(const IniChanges &changes);
+
+    // Single keys; each read is a look at the file of its own, each write a Write of its own.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
@@ -49,9 +59,6 @@ public:
     void WriteFloat(const QString &section, const QString &key, double value);
 
 private:
-    std::optional<QString> readValue(const QString &section, const QString &key) const;
-    void writeValue(const QString &section, const QString &key, const QString &storedValue);
-
     QString m_fileName;
     QLocale m_numberLocale;
 };

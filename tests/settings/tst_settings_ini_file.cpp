@@ -42,6 +42,8 @@ private slots:
     void floatFromAnotherLocaleReadsAsDefault();
     void unstorableNamesAreRejected_data();
     void unstorableNamesAreRejected();
+    void changeSetIsWrittenAsOneFile();
+    void snapshotKeepsTheFileAsItWas();
 
     void writeKeepsPermissionsAndFollowsLinks();
     void unusableFilesReadAsDefaults_data();
@@ -465,6 +467,43 @@ void TestSettingsIniFile::unstorableNamesAreRejected()
     QCOMPARE(readBytes(filePath()), QByteArray("[Keys]\nKey=1\n"));
 }
 
+// Keys of several sections, one given twice, go into one replace of the file, in the order given;
+// a change set with nothing in it leaves even a missing file missing.
+void TestSettingsIniFile::changeSetIsWrittenAsOneFile()
+{
+    const QString path = filePath();
+    IniFile ini(path, QLocale(QLocale::German));
+    ini.Write(IniChanges());
+    QVERIFY(!QFileInfo::exists(path));
+
+    writeBytes(path, "; kept\n[Windows]\nnotes list left = 3\nUnknown=x\n");
+    IniChanges changes;
+    changes.WriteInteger(QStringLiteral("Windows"), QStringLiteral("Notes List Left"), 12);
+    changes.WriteBool(Config, QStringLiteral("Log"), false);
+    changes.WriteString(Config, QStringLiteral("CustomFont"), QStringLiteral(" padded "));
+    changes.WriteFloat(QStringLiteral("Options"), QStringLiteral("From"), 1.5);
+    changes.WriteInteger(Config, QStringLiteral("log"), 1);
+    ini.Write(changes);
+
+    QCOMPARE(readBytes(path), QByteArray("; kept\n[Windows]\nNotes List Left=12\nUnknown=x\n\n"
+                                         "[Configuration]\nlog=1\nCustomFont=\" padded \"\n\n"
+                                         "[Options]\nFrom=1,5\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Lumora.ini")});
+}
+
+// Every value read from one snapshot comes from the same version of the file.
+void TestSettingsIniFile::snapshotKeepsTheFileAsItWas()
+{
+    const QString path = filePath();
+    writeBytes(path, "[Configuration]\nLeft=1\nTop=1\n");
+    const IniSnapshot before = IniFile(path).Read();
+    IniFile(path).WriteInteger(Config, QStringLiteral("Top"), 2);
+    QCOMPARE(before.ReadInteger(Config, QStringLiteral("Left"), 0), 1);
+    QCOMPARE(before.ReadInteger(Config, QStringLiteral("Top"), 0), 1);
+    QCOMPARE(IniFile(path).Read().ReadInteger(Config, QStringLiteral("Top"), 0), 2);
+}
+
 void TestSettingsIniFile::writeKeepsPermissionsAndFollowsLinks()
 {
     const QString target = filePath(QStringLiteral("real.ini"));
@@ -518,15 +557,20 @@ void TestSettingsIniFile::unusableFilesReadAsDefaults()
 void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("named pipe") << "fifo";
-    QTest::newRow("larger than any settings file") << "huge";
+    QTest::addColumn<QString>("reason"); // what the message adds to "Unable to write to <path>"
+    QTest::newRow("folder") << "folder"
+                            << "";
+    QTest::newRow("named pipe") << "fifo"
+                                << "";
+    QTest::newRow("larger than any settings file") << "huge"
+                                                   << ": the file is too large to be a settings file.";
 }
 
 // Writing the one key into an empty file would silently throw away whatever the file held.
 void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     const QString path = filePath();
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
@@ -538,8 +582,12 @@ void TestSettingsIniFile::writeOverAnUnreadableFileIsRefused()
         QVERIFY(file.resize(64LL * 1024 * 1024));
     }
     const QFileInfo before(path);
-    QVERIFY_THROWS_EXCEPTION(IniWriteError,
-                             IniFile(path).WriteInteger(QStringLiteral("Keys"), QStringLiteral("Key"), 6));
+    try {
+        IniFile(path).WriteInteger(QStringLiteral("Keys"), QStringLiteral("Key"), 6);
+        QFAIL("the write did not fail");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to ") + path + reason);
+    }
     const QFileInfo after(path);
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.size(), before.size());

@@ -101,6 +101,7 @@ private slots:
     void saveWritesTheElevenKeysInOrder_data();
     void saveWritesTheElevenKeysInOrder();
     void unwritableSettingsFileIsReported();
+    void oversizedSettingsFileIsLeftAloneAndReported();
     void underlineIsPreviewedButNotStored();
     void fontAndColorDialogsCancelled();
 
@@ -483,6 +484,33 @@ void TestSettings::unwritableSettingsFileIsReported()
     click(*form, "ButtonCancel");
     QCOMPARE(ShownTexts(), QStringList{error});
     QCOMPARE(control<QLineEdit>(*form, "EditAlertFile")->text(), QStringLiteral("alarm.wav"));
+}
+
+// A file beyond any settings file's size is not ours: the window shows the defaults, and every write
+// says why it is refused instead of replacing the file.
+void TestSettings::oversizedSettingsFileIsLeftAloneAndReported()
+{
+    const QByteArray head("[Configuration]\nCustomColor=255\n");
+    {
+        QFile file(SettingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(head), head.size());
+        QVERIFY(file.resize(5 * 1024 * 1024)); // sparse: costs no disk space
+    }
+    const QString error =
+        QStringLiteral("Unable to write to %1: the file is too large to be a settings file.")
+            .arg(SettingsFile());
+
+    auto form = makeWindow();
+    QCOMPARE(memo(*form)->palette().color(QPalette::Base), QColor(255, 0, 128));
+    QCOMPARE(ShownTexts(), QStringList{error}); // the counter could not be reset
+
+    MessageBox::clearShown();
+    click(*form, "ButtonApply");
+    click(*form, "ButtonOk");
+    QCOMPARE(ShownTexts(), QStringList({error, error}));
+    QCOMPARE(QFileInfo(SettingsFile()).size(), 5 * 1024 * 1024);
+    QCOMPARE(ReadAll(SettingsFile()).left(head.size()), head);
 }
 
 void TestSettings::underlineIsPreviewedButNotStored()

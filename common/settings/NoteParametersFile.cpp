@@ -1,0 +1,22 @@
+#include "common/settings/NoteParametersFile.h"
+
+namespace pindra {
+
+namespace {
+const QString Parameters = QStringLiteral("Parameters");
+const QString ColorKey = QStringLiteral("Color");
+} // namespace
+
+NoteParameters NoteParameters::Load(const IniSnapshot &file)
+{
+    return {.color = ColorRef(file.ReadInteger(Parameters, ColorKey, int(DefaultColor)))};
+}
+
+void NoteParameters::Save(IniFile &file) const
+{
+    IniChanges changes;
+    changes.WriteInteger(Parameters, ColorKey, int(color));
+    file.Write(changes);
+}
+
+} // namespace pindra
