@@ -42,6 +42,12 @@ TNoteItem Item(const QString &name, double date, int lines = 1)
     return item;
 }
 
+quint64 InodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 std::vector<TNoteItem> Scan(const QString &folder, int entry, std::optional<QString> search = std::nullopt)
 {
     const std::atomic<bool> cancelled{false};
@@ -256,7 +262,7 @@ void TestBrowserRules::scanFinishesAnInterruptedSave()
     QVERIFY(note.open(QIODevice::WriteOnly) && note.write(torn) == torn.size());
     note.close();
     QFile recovery(RecoveryFilePath(path));
-    const QByteArray record = EncodeRecoveryRecord(EncodeNoteText(QStringLiteral("N")));
+    const QByteArray record = EncodeRecoveryRecord(EncodeNoteText(QStringLiteral("N")), InodeOf(path));
     QVERIFY(recovery.open(QIODevice::WriteOnly) && recovery.write(record) == record.size());
     recovery.close();
 
