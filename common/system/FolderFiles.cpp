@@ -48,35 +48,6 @@ std::optional<FileState> FolderFiles::entryState(const QString &name) const
     return EntryStateOf(m_folder.get(), QFile::encodeName(name).constData());
 }
 
-FolderFiles::DatedContent FolderFiles::readDated(const QString &name, qint64 maxBytes,
-                                                 const std::function<bool(qint64)> &wanted) const
-{
-    DatedContent result;
-    const FileDescriptor file = open(name, O_RDONLY);
-    if (!file.isValid()) {
-        result.content = OpenFailureContent(errno);
-        return result;
-    }
-    const std::optional<FileState> state = FileStateOf(file.get());
-    if (!state) {
-        result.content = RefusedFileContent(RegularFileContent::Status::Failed, errno);
-        return result;
-    }
-    result.createdMSecs = state->createdMSecs;
-    if (!state->isRegular()) {
-        result.content = RefusedFileContent(RegularFileContent::Status::NotRegularFile);
-        return result;
-    }
-    if (state->size > maxBytes) {
-        result.content = RefusedFileContent(RegularFileContent::Status::TooLarge);
-        return result;
-    }
-    if (wanted && !wanted(*result.createdMSecs))
-        return result; // content stays "Failed": not read
-    result.content = ReadOpenFile(file.get(), state->size, maxBytes, ReadFrom::CurrentPosition);
-    return result;
-}
-
 RegularFileContent FolderFiles::readSmall(const QString &name, qint64 maxBytes) const
 {
     const FileDescriptor file = open(name, O_RDONLY);

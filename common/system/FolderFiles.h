@@ -6,8 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <optional>
 
 namespace pindra {
 
@@ -36,16 +34,6 @@ public:
     // What has the name, a link itself rather than what it points to; nullopt with errno set when
     // nothing has it or it cannot be looked at.
     std::optional<FileState> entryState(const QString &name) const;
-
-    struct DatedContent
-    {
-        RegularFileContent content;         // Read, or why not
-        std::optional<qint64> createdMSecs; // birth time, else modification time (ms since the epoch, UTC)
-    };
-    // Opens a regular file without blocking (pipes and devices are refused), takes its creation
-    // time and, unless wanted says no to that time, reads it whole up to maxBytes.
-    DatedContent readDated(const QString &name, qint64 maxBytes,
-                           const std::function<bool(qint64 createdMSecs)> &wanted = {}) const;
 
     // Reads a small file whole without looking at it first, for files whose worst content is
     // harmless: a folder fails, an endless device is too large, a pipe gives what it holds now.
