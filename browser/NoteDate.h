@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 // A note's date is its text file's creation time (its modification time where the file system
-// keeps none; FolderFiles reads either), in local time and cut to the 2-second steps of the old
+// keeps none; FileStateOf gives either), in local time and cut to the 2-second steps of the old
 // DOS file dates.
 
 // The day count of a file time in 2-second steps; times outside the DOS range (before 1980,

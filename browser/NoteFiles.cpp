@@ -18,14 +18,6 @@ std::optional<QByteArray> ReadParams(pindra::RegularFileContent content)
 }
 } // namespace
 
-std::optional<QByteArray> ReadNoteBytes(const QString &path)
-{
-    pindra::RegularFileContent content = pindra::ReadRegularFile(path, MaxNoteFileBytes);
-    if (content.status != pindra::RegularFileContent::Status::Read)
-        return std::nullopt;
-    return std::move(content.bytes);
-}
-
 QString NoteParamsFileName(const QString &textFileName)
 {
     const qsizetype dot = textFileName.lastIndexOf(QLatin1Char('.'));

@@ -7,11 +7,8 @@
 #include <QString>
 #include <optional>
 
-// Reading the two files of a note for the notes list.
-
-// A note file's bytes; nullopt when it is not a readable regular file of at most MaxNoteFileBytes
-// (pipes and devices are refused unread).
-std::optional<QByteArray> ReadNoteBytes(const QString &path);
+// Reading the parameters file of a note for the notes list; its text goes through NoteFileReader
+// (common/text/NoteFileReader.h), as the note program's does.
 
 // The parameters file that goes with a note text file: the same path with ".npm".
 QString NoteParamsFileName(const QString &textFileName);
@@ -23,4 +20,5 @@ pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &
 // The colour in a parameters file's bytes.
 pindra::ColorRef NoteColorFromParams(const QByteArray &bytes);
 
+// The notes list leaves out note text files larger than this.
 constexpr qint64 MaxNoteFileBytes = 16LL * 1024 * 1024;

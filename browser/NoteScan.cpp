@@ -3,13 +3,10 @@
 #include "browser/NoteDate.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteSearch.h"
-#include "common/text/RecoveryRecord.h"
-#include "common/text/TextFile.h"
+#include "common/text/NoteFileReader.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -21,45 +18,24 @@ namespace {
 constexpr int MaxReaders = 4;
 constexpr int EntriesPerTake = 32;
 
-struct FolderListing
+QStringList ListNoteFiles(const QString &folder)
 {
-    QStringList noteNames;
-    QSet<QString> recoveryNames; // recovery files of saves that were cut short or are running
-};
-
-FolderListing ListNoteFiles(const QString &folder)
-{
-    FolderListing listing;
+    QStringList names;
     // Every "*.txt" that is not a folder: hidden files, pipes and devices too (they are refused
     // when read). The iterator closes the listing when it goes.
-    QDirIterator it(folder, {QStringLiteral("*.txt"), QStringLiteral("*.recovery")},
-                    QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().endsWith(QLatin1String(".recovery")))
-            listing.recoveryNames.insert(it.fileName());
-        else
-            listing.noteNames.append(it.fileName());
+        names.append(it.fileName());
     }
-    return listing;
+    return names;
 }
 
-// A note whose writer died in the middle of a save gets its save finished before it is read, as the
-// note program does when it opens one; a save still running is left alone.
-void FinishInterruptedSaves(const QString &folder, const FolderListing &listing)
-{
-    if (listing.recoveryNames.isEmpty())
-        return;
-    for (const QString &name : listing.noteNames) {
-        const QString path = folder + name;
-        if (listing.recoveryNames.contains(QFileInfo(pindra::RecoveryFilePath(path)).fileName()))
-            pindra::LoadTextFile(path);
-    }
-}
-
-// The date is taken before the text is read, and a note outside the filter is not read at all.
-std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const QString &name,
-                                  const NoteScanRequest &request,
+// The date is taken before the text is read, and a note outside the filter is not read at all. The
+// note is read as the note program reads it: one whole version even while it is being saved, a save
+// that a dead program left unfinished finished first.
+std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra::NoteFileReader &reader,
+                                  const QString &name, const NoteScanRequest &request,
                                   const std::optional<NoteTextMatcher> &matcher)
 {
     std::optional<double> date;
@@ -68,21 +44,20 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const QStrin
         return request.filter.Accepts(*date);
     };
     // With every date accepted, only the notes that are kept are dated.
-    const pindra::FolderFiles::DatedContent file = request.filter.AcceptsAll()
-                                                       ? files.readDated(name, MaxNoteFileBytes)
-                                                       : files.readDated(name, MaxNoteFileBytes, inRange);
-    if (file.content.status != pindra::RegularFileContent::Status::Read || !file.createdMSecs)
+    const pindra::NoteFileText note = request.filter.AcceptsAll()
+                                          ? reader.read(name, MaxNoteFileBytes)
+                                          : reader.read(name, MaxNoteFileBytes, inRange);
+    if (note.status != pindra::RegularFileContent::Status::Read || !note.createdMSecs)
         return std::nullopt;
-    const QByteArray &bytes = file.content.bytes;
-    if (matcher && !matcher->MatchesFileBytes(bytes))
+    if (matcher && !matcher->Matches(note.text))
         return std::nullopt;
     if (!date)
-        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(*file.createdMSecs, Qt::UTC));
+        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(*note.createdMSecs, Qt::UTC));
     TNoteItem item;
     item.FileName = request.folder + name;
     item.DateTime = *date;
     item.Color = ReadNoteColor(files, name);
-    item.Note = NoteLines(pindra::DecodeNoteText(bytes));
+    item.Note = NoteLines(note.text);
     return item;
 }
 
@@ -94,6 +69,7 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const 
     const pindra::FolderFiles files(request.folder);
     if (!files.isOpen())
         return found;
+    const pindra::NoteFileReader reader(files);
     std::optional<NoteTextMatcher> matcher;
     if (request.searchText)
         matcher.emplace(*request.searchText);
@@ -105,7 +81,7 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const 
                 return;
             const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, names.size());
             for (qsizetype i = first; i < last; ++i)
-                found[static_cast<size_t>(i)] = ReadNote(files, names.at(i), request, matcher);
+                found[static_cast<size_t>(i)] = ReadNote(files, reader, names.at(i), request, matcher);
         }
     };
     const int readers = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);
@@ -125,9 +101,8 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
     std::vector<TNoteItem> notes;
     if (request.filter.AcceptsNone())
         return notes;
-    const FolderListing listing = ListNoteFiles(request.folder);
-    FinishInterruptedSaves(request.folder, listing);
-    std::vector<std::optional<TNoteItem>> found = ReadNotes(listing.noteNames, request, cancelled);
+    std::vector<std::optional<TNoteItem>> found =
+        ReadNotes(ListNoteFiles(request.folder), request, cancelled);
     notes.reserve(found.size());
     for (std::optional<TNoteItem> &note : found) {
         if (note)

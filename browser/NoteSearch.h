@@ -11,9 +11,6 @@ public:
 
     // text: the note's decoded text with every line break as "\n".
     bool Matches(const QString &text) const;
-    // The same for a note file's bytes. Files as the note program writes them (UTF-16 LE with a
-    // byte-order mark) are searched where they lie, without decoding or copying.
-    bool MatchesFileBytes(const QByteArray &bytes) const;
 
     // The search box runs a search only for texts longer than this.
     static constexpr int MinimumLength = 2;

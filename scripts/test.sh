@@ -32,7 +32,7 @@ case "${PINDRA_SANITIZE:-0}" in
     # Qt is not built for ThreadSanitizer; the file suppresses what that makes look like races.
     # Some tests fork a child that saves a note, and a save starts a thread: allowed in tests.
     export TSAN_OPTIONS=${TSAN_OPTIONS:-"halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions='$top/tests/tsan.supp'"}
-    [ ${#ctest_args[@]} -eq 0 ] && ctest_args=(-R 'audio|message|textfile_text|browser_rules|version_update|file_lock')
+    [ ${#ctest_args[@]} -eq 0 ] && ctest_args=(-R 'audio|message|textfile_text|textfile_note_reads|browser_rules|version_update|file_lock')
     ;;
   *)
     echo "PINDRA_SANITIZE=$PINDRA_SANITIZE: use 1 (address) or thread" >&2

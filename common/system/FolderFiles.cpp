@@ -1,69 +1,57 @@
 #include "common/system/FolderFiles.h"
 
-#include "common/system/FileDescriptor.h"
-
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pindra {
 
 namespace {
-constexpr int OpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-qint64 MSecs(const struct statx_timestamp &time)
+QString WithoutTrailingSlash(QString path)
 {
-    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
 }
-
 } // namespace
 
 FolderFiles::FolderFiles(const QString &folder)
-    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_path(WithoutTrailingSlash(folder)),
+      m_folder(::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      m_errorCode(m_folder.isValid() ? 0 : errno)
 {}
 
-FolderFiles::~FolderFiles()
+QString FolderFiles::filePath(const QString &name) const
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    return m_path == QLatin1String("/") ? m_path + name : m_path + QLatin1Char('/') + name;
 }
 
-FolderFiles::DatedContent FolderFiles::readDated(const QString &name, qint64 maxBytes,
-                                                 const std::function<bool(qint64)> &wanted) const
+FileDescriptor FolderFiles::open(const QString &name, int flags) const
 {
-    DatedContent result;
-    const FileDescriptor file(::openat(m_fd, QFile::encodeName(name).constData(), OpenFlags));
-    if (file.get() < 0) {
-        result.content = OpenFailureContent(errno);
-        return result;
+    if (name.isEmpty()) {
+        errno = ENOENT;
+        return FileDescriptor();
     }
-    struct statx info = {};
-    if (::statx(file.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &info) !=
-        0) {
-        result.content = RefusedFileContent(RegularFileContent::Status::Failed, errno);
-        return result;
+    return FileDescriptor(::openat(m_folder.get(), QFile::encodeName(name).constData(), flags | OpenFlags));
+}
+
+std::optional<FileState> FolderFiles::entryState(const QString &name) const
+{
+    if (name.isEmpty()) {
+        errno = ENOENT;
+        return std::nullopt;
     }
-    result.createdMSecs = (info.stx_mask & STATX_BTIME) ? MSecs(info.stx_btime) : MSecs(info.stx_mtime);
-    if (!S_ISREG(info.stx_mode)) {
-        result.content = RefusedFileContent(RegularFileContent::Status::NotRegularFile);
-        return result;
-    }
-    if (qint64(info.stx_size) > maxBytes) {
-        result.content = RefusedFileContent(RegularFileContent::Status::TooLarge);
-        return result;
-    }
-    if (wanted && !wanted(*result.createdMSecs))
-        return result; // content stays "Failed": not read
-    result.content = ReadOpenFile(file.get(), qint64(info.stx_size), maxBytes, ReadFrom::CurrentPosition);
-    return result;
+    return EntryStateOf(m_folder.get(), QFile::encodeName(name).constData());
 }
 
 RegularFileContent FolderFiles::readSmall(const QString &name, qint64 maxBytes) const
 {
-    const FileDescriptor file(::openat(m_fd, QFile::encodeName(name).constData(), OpenFlags));
-    if (file.get() < 0)
+    const FileDescriptor file = open(name, O_RDONLY);
+    if (!file.isValid())
         return OpenFailureContent(errno);
     // Without a look at what it is: a folder fails to read, an endless device is too large, and a
     // pipe gives what it holds at this moment.

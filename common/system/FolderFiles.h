@@ -1,42 +1,48 @@
 #pragma once
 
+#include "common/system/FileDescriptor.h"
+#include "common/system/FileState.h"
 #include "common/system/RegularFileRead.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <optional>
 
 namespace pindra {
 
-// Reads files of one folder by name through a handle on the folder, with as few system calls as
-// possible: for thousands of small files the calls, not the bytes, are what takes the time.
+// Reaches files of one folder by name through a handle on the folder, with as few system calls as
+// possible: for thousands of small files the calls, not the bytes, are what takes the time. Files
+// reached through it are in that folder, whatever its path names later.
 class FolderFiles
 {
 public:
     explicit FolderFiles(const QString &folder);
-    ~FolderFiles();
     FolderFiles(const FolderFiles &) = delete;
     FolderFiles &operator=(const FolderFiles &) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_folder.isValid(); }
+    // errno of the folder's open when it failed.
+    int errorCode() const { return m_errorCode; }
+    // The folder's path as given, without a trailing "/".
+    QString path() const { return m_path; }
+    // The path of a file in the folder.
+    QString filePath(const QString &name) const;
 
-    struct DatedContent
-    {
-        RegularFileContent content;         // Read, or why not
-        std::optional<qint64> createdMSecs; // birth time, else modification time (ms since the epoch, UTC)
-    };
-    // Opens a regular file without blocking (pipes and devices are refused), takes its creation
-    // time and, unless wanted says no to that time, reads it whole up to maxBytes.
-    DatedContent readDated(const QString &name, qint64 maxBytes,
-                           const std::function<bool(qint64 createdMSecs)> &wanted = {}) const;
+    // Opens a file of the folder without blocking on pipes or devices and without giving it to the
+    // program as a terminal; flags add to that (O_RDONLY, O_RDWR, O_NOFOLLOW). Invalid with errno set
+    // on failure.
+    FileDescriptor open(const QString &name, int flags) const;
+    // What has the name, a link itself rather than what it points to; nullopt with errno set when
+    // nothing has it or it cannot be looked at.
+    std::optional<FileState> entryState(const QString &name) const;
 
     // Reads a small file whole without looking at it first, for files whose worst content is
     // harmless: a folder fails, an endless device is too large, a pipe gives what it holds now.
     RegularFileContent readSmall(const QString &name, qint64 maxBytes) const;
 
 private:
-    int m_fd = -1;
+    QString m_path;
+    FileDescriptor m_folder;
+    int m_errorCode = 0;
 };
 
 } // namespace pindra

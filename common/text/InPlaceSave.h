@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/system/RegularFileRead.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -12,13 +10,16 @@ namespace pindra {
 // read finds either the old or the new content.
 //
 // A save holds a lock on the file's recovery file (RecoveryRecord.h) from start to end and
-//   1. writes the new content into the recovery file and syncs it,
-//   2. writes the file in place (created when missing) and cuts it to length,
+//   1. writes the new content, with the file's inode, into the recovery file and syncs it,
+//   2. writes the file in place (created when missing), cuts it to length and gives it a new
+//      modification time (InPlaceWrite.h),
 //   3. syncs the file and removes the recovery file; this runs in the background (SaveSettling.h).
-// A recovery file that is complete but still there means that step 2 may have been cut short. A save
-// that finds one finishes it before it starts its own, and so does a read that finds one whose writer
-// is gone. A read never touches a save that is still going on: it takes the content of a complete
-// recovery file as the file's, and otherwise the file as it is (not yet touched by that save).
+// The file is changed only while its recovery file holds a complete record, and every change ends with
+// a new modification time before the recovery file goes: what lets a reader tell a clean read from one
+// a save went through (NoteFileReader.h). A recovery file that is complete but still there and not
+// locked means that step 2 may have been cut short. A save that finds one finishes it before it starts
+// its own, and so does a read (InterruptedSave.h, which says where this step refuses to write).
+// The path is followed as given, a symbolic link included: the user chose the file.
 
 // SaveInPlace's failure when something other than a regular file is at the path.
 constexpr int NotRegularFileError = -1;
@@ -26,9 +27,5 @@ constexpr int NotRegularFileError = -1;
 // Returns 0 when saved, otherwise the errno of the failure or NotRegularFileError. A failed save
 // leaves the earlier content, or no file when there was none.
 int SaveInPlace(const QString &path, const QByteArray &content);
-
-// Reads a whole regular file of at most maxBytes (as ReadRegularFile), finishing an interrupted save
-// first.
-RegularFileContent ReadFinishingInterruptedSave(const QString &path, qint64 maxBytes);
 
 } // namespace pindra

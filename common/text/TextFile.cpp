@@ -2,6 +2,7 @@
 
 #include "common/system/RegularFileRead.h"
 #include "common/text/InPlaceSave.h"
+#include "common/text/NoteFileReader.h"
 #include "common/text/Windows1252.h"
 
 #include <QFile>
@@ -97,15 +98,15 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
-QString ReadFailureReason(const RegularFileContent &content)
+QString ReadFailureReason(const NoteFileText &note)
 {
-    switch (content.status) {
+    switch (note.status) {
     case RegularFileContent::Status::NotRegularFile:
         return NotRegularFileReason();
     case RegularFileContent::Status::TooLarge:
         return QStringLiteral("The file is too large.");
     default:
-        return SystemReason(content.errorCode);
+        return SystemReason(note.errorCode);
     }
 }
 } // namespace
@@ -117,12 +118,12 @@ QString DecodeNoteText(const QByteArray &bytes)
 
 std::optional<QString> LoadTextFile(const QString &path, QString *error)
 {
-    const RegularFileContent content = ReadFinishingInterruptedSave(path, MaxTextFileBytes);
-    if (content.status != RegularFileContent::Status::Read) {
-        SetError(error, FailureText("Cannot open file", path, ReadFailureReason(content)));
+    NoteFileText note = ReadNoteFile(path, MaxTextFileBytes);
+    if (note.status != RegularFileContent::Status::Read) {
+        SetError(error, FailureText("Cannot open file", path, ReadFailureReason(note)));
         return std::nullopt;
     }
-    return DecodeNoteText(content.bytes);
+    return std::move(note.text);
 }
 
 QStringList LoadTextFileLines(const QString &path)

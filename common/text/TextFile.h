@@ -12,8 +12,10 @@ namespace pindra {
 // Every line break (CR LF, lone CR, lone LF) becomes "\n" (the trailing break, if any, is kept).
 QString DecodeNoteText(const QByteArray &bytes);
 
-// The decoded text of a file; nullopt (and *error set) when it is missing, unreadable, not a regular
-// file or too large to be a note. A save that a dead program left unfinished is finished first.
+// The decoded text of a file, one whole version of it even while another program saves it; nullopt
+// (and *error set) when it is missing, unreadable, not a regular file or too large to be a note. A
+// save that a dead program left unfinished is finished first, where that may be done
+// (NoteFileReader.h, InterruptedSave.h).
 std::optional<QString> LoadTextFile(const QString &path, QString *error = nullptr);
 
 // The file's lines, without an empty last entry for a final line break; empty when unreadable.

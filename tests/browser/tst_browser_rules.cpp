@@ -9,15 +9,20 @@
 #include "browser/NoteSearch.h"
 #include "common/settings/DayCount.h"
 #include "common/text/RecoveryRecord.h"
+#include "common/text/SaveSettling.h"
 #include "common/text/TextFile.h"
 #include "tests/browser/NoteFolderFixture.h"
+#include "tests/support/EarlierVersionRecord.h"
+#include "tests/support/MemoryFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace pindra;
 
@@ -40,6 +45,18 @@ TNoteItem Item(const QString &name, double date, int lines = 1)
     for (int i = 0; i < lines; ++i)
         item.Note.append(QStringLiteral("line %1").arg(i));
     return item;
+}
+
+quint64 InodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
 std::vector<TNoteItem> Scan(const QString &folder, int entry, std::optional<QString> search = std::nullopt)
@@ -65,6 +82,8 @@ private slots:
     void scanReadsNotesAndSkipsWhatItCannotRead();
     void scanSearchesTextOnly();
     void scanFinishesAnInterruptedSave();
+    void scanLeavesAFileBehindALinkAlone();
+    void scanBesideSavesShowsWholeVersions();
     void oddParametersFilesGiveDefaultColour();
     void dateTextLeavesOutMidnight();
     void fitText_data();
@@ -190,9 +209,6 @@ void TestBrowserRules::search()
     QFETCH(bool, found);
     const NoteTextMatcher matcher(searchText);
     QCOMPARE(matcher.Matches(noteText), found);
-    // The file as the note program writes it, and one in UTF-8 as another editor might leave it.
-    QCOMPARE(matcher.MatchesFileBytes(EncodeNoteText(noteText)), found);
-    QCOMPARE(matcher.MatchesFileBytes(noteText.toUtf8()), found);
 }
 
 void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
@@ -237,10 +253,18 @@ void TestBrowserRules::scanSearchesTextOnly()
     const QString folder = dir.path() + QLatin1Char('/');
     WriteNote(folder, QStringLiteral("abc name"), QStringLiteral("nothing here"));
     WriteNote(folder, QStringLiteral("match"), QStringLiteral("line\nxABCx"));
+    // In UTF-8, as another editor might leave a note.
+    QFile utf8(folder + QStringLiteral("utf8 match.txt"));
+    QVERIFY(utf8.open(QIODevice::WriteOnly) && utf8.write("\xC3\xA4\nyAbCy") > 0);
+    utf8.close();
     const std::vector<TNoteItem> notes = Scan(folder, ShowAll, QStringLiteral("abc"));
-    QCOMPARE(notes.size(), size_t(1));
-    QVERIFY(notes.front().FileName.endsWith(QStringLiteral("/match.txt")));
-    QCOMPARE(notes.front().Note, (QStringList{"line", "xABCx"}));
+    QCOMPARE(notes.size(), size_t(2));
+    for (const TNoteItem &note : notes) {
+        if (note.FileName.endsWith(QStringLiteral("/match.txt")))
+            QCOMPARE(note.Note, (QStringList{"line", "xABCx"}));
+        else
+            QCOMPARE(note.Note, (QStringList{QStringLiteral("\u00E4"), "yAbCy"}));
+    }
 }
 
 // A note program killed in the middle of a save left the note torn and a complete recovery file
@@ -256,7 +280,7 @@ void TestBrowserRules::scanFinishesAnInterruptedSave()
     QVERIFY(note.open(QIODevice::WriteOnly) && note.write(torn) == torn.size());
     note.close();
     QFile recovery(RecoveryFilePath(path));
-    const QByteArray record = EncodeRecoveryRecord(EncodeNoteText(QStringLiteral("N")));
+    const QByteArray record = EncodeRecoveryRecord(EncodeNoteText(QStringLiteral("N")), InodeOf(path));
     QVERIFY(recovery.open(QIODevice::WriteOnly) && recovery.write(record) == record.size());
     recovery.close();
 
@@ -264,6 +288,72 @@ void TestBrowserRules::scanFinishesAnInterruptedSave()
     QCOMPARE(notes.size(), size_t(1));
     QCOMPARE(notes.front().Note, QStringList{QStringLiteral("N")});
     QVERIFY(!QFile::exists(RecoveryFilePath(path)));
+}
+
+// Someone who can write into the notes folder leaves a note that links to a file elsewhere, and a
+// recovery file beside it: listing the notes must not write the record into that file.
+void TestBrowserRules::scanLeavesAFileBehindALinkAlone()
+{
+    QTemporaryDir notes;
+    QTemporaryDir elsewhere;
+    const QString folder = notes.path() + QLatin1Char('/');
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    const QByteArray targetBytes = QByteArray("user's own file\n");
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::WriteOnly) && targetFile.write(targetBytes) == targetBytes.size());
+    targetFile.close();
+    const QString link = folder + QStringLiteral("link.txt");
+    QVERIFY(QFile::link(target, link));
+    // One of an earlier version, which names no file, so that only the link gives it away.
+    const QByteArray record = EarlierVersionRecord(EncodeNoteText(QStringLiteral("planted")));
+    QFile recovery(RecoveryFilePath(link));
+    QVERIFY(recovery.open(QIODevice::WriteOnly) && recovery.write(record) == record.size());
+    recovery.close();
+
+    const std::vector<TNoteItem> rows = Scan(folder, ShowAll);
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows.front().Note, QStringList{QStringLiteral("user's own file")});
+    QCOMPARE(FileBytes(target), targetBytes);
+    QCOMPARE(FileBytes(RecoveryFilePath(link)), record);
+}
+
+// One thread saves a long and a shorter text in turn, as a note process does at each key release,
+// while the notes list scans the folder: each scan shows one of the two texts whole.
+void TestBrowserRules::scanBesideSavesShowsWholeVersions()
+{
+    const std::unique_ptr<QTemporaryDir> dir = MemoryTemporaryDir();
+    QVERIFY(dir->isValid());
+    const QString folder = dir->path() + QLatin1Char('/');
+    const QString longText(300000, QLatin1Char('a'));
+    const QString shortText(200000, QLatin1Char('b'));
+    const QString path = WriteNote(folder, QStringLiteral("saved"), shortText);
+    constexpr int Saves = 300;
+    std::atomic<bool> saving{true};
+    std::atomic<int> failedSaves{0};
+    std::thread saver([&] {
+        for (int i = 0; i < Saves; ++i) {
+            if (!SaveTextFile(path, i % 2 ? shortText : longText))
+                ++failedSaves;
+        }
+        WaitForSavesToSettle();
+        saving = false;
+    });
+    int scans = 0;
+    int torn = 0;
+    int missing = 0;
+    while (saving) {
+        const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
+        ++scans;
+        if (notes.size() != 1)
+            ++missing;
+        else if (notes.front().Note != QStringList{longText} && notes.front().Note != QStringList{shortText})
+            ++torn;
+    }
+    saver.join();
+    qDebug("%d scans beside %d saves", scans, Saves);
+    QCOMPARE(failedSaves.load(), 0);
+    QCOMPARE(torn, 0);
+    QCOMPARE(missing, 0);
 }
 
 void TestBrowserRules::oddParametersFilesGiveDefaultColour()

@@ -1,8 +1,13 @@
 // The notes list in the real tray host on a private X display, over notes written by real note
 // processes: a middle click on the icon opens it, its rows are newest first (a double click on a
-// row starts a note program on that row's file), and closing it writes its settings.
+// row starts a note program on that row's file), and closing it writes its settings. Opening it
+// over a note that links to a file elsewhere, with a recovery file planted beside it, leaves that
+// file alone, and so does the note program that the row opens.
 #include "common/settings/IniFile.h"
+#include "common/text/RecoveryRecord.h"
+#include "common/text/TextFile.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/EarlierVersionRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +42,12 @@ QByteArray CommandLine(qint64 pid)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestE2eBrowser : public QObject
@@ -45,8 +56,16 @@ class TestE2eBrowser : public QObject
 
 private slots:
     void middleClickListsNotesNewestFirstAndCloseSaves();
+    void listLeavesAFileBehindAPlantedLinkAlone();
 
 private:
+    struct OpenList
+    {
+        QProcess *host = nullptr;
+        QRect geometry;
+    };
+    // Starts the host and opens its notes list with a middle click on the icon.
+    OpenList OpenNotesList(E2eSession &session);
     // Starts a note, types its text and ends it once the text is on disk; answers the file name.
     QString WriteNoteWithPindra(E2eSession &session, const QString &text);
     // Double-clicks at point and answers the file the note program started by it was given.
@@ -100,6 +119,33 @@ QString TestE2eBrowser::EditedFile(E2eSession &session, const QPoint &point)
     return arguments.size() > 1 ? QString::fromLocal8Bit(arguments.at(1)) : QString();
 }
 
+TestE2eBrowser::OpenList TestE2eBrowser::OpenNotesList(E2eSession &session)
+{
+    // With a settings file present the host does not greet a first run with its settings window.
+    if (!QDir().mkpath(session.configPath()))
+        return {};
+    IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
+    OpenList open;
+    open.host = session.startProgram(QStringLiteral("Lumora"));
+    if (!open.host)
+        return {};
+    const qint64 hostPid = open.host->processId();
+    const WindowQuery splash{hostPid, HostCaption, {}};
+    if (!session.waitForWindow(splash) || !session.waitForNoWindow(splash))
+        return {};
+    const WindowId icon = session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
+    if (!icon)
+        return {};
+    const QPoint iconCentre = session.windowGeometry(icon).value_or(QRect()).center();
+    if (!session.click(iconCentre.x(), iconCentre.y(), 2))
+        return {};
+    const WindowId list = session.waitForWindow({hostPid, ListCaption, {}});
+    if (!list)
+        return {};
+    open.geometry = session.windowGeometry(list).value_or(QRect());
+    return open;
+}
+
 void TestE2eBrowser::middleClickListsNotesNewestFirstAndCloseSaves()
 {
     E2eSession session(E2eSession::Options{.withTray = true});
@@ -111,39 +157,57 @@ void TestE2eBrowser::middleClickListsNotesNewestFirstAndCloseSaves()
     const QString newer = WriteNoteWithPindra(session, QStringLiteral("newer\ntwo\nthree\nfour"));
     QVERIFY2(!newer.isEmpty(), qPrintable(session.errorString()));
 
-    // With a settings file present the host does not greet a first run with its settings window.
-    IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
-    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
-    QVERIFY2(host, qPrintable(session.errorString()));
+    const OpenList open = OpenNotesList(session);
+    QVERIFY2(open.host && open.geometry.isValid(), qPrintable(session.errorString()));
+    QProcess *host = open.host;
     const qint64 hostPid = host->processId();
-    const WindowQuery splash{hostPid, HostCaption, {}};
-    QVERIFY(session.waitForWindow(splash) && session.waitForNoWindow(splash));
-    const WindowId icon = session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
-    QVERIFY2(icon, qPrintable(session.errorString()));
-    const QPoint iconCentre = session.windowGeometry(icon).value_or(QRect()).center();
+    const QRect geometry = open.geometry;
+    QVERIFY(geometry.width() >= 813 && geometry.height() >= 500);
 
-    QVERIFY(session.click(iconCentre.x(), iconCentre.y(), 2));
-    const WindowId list = session.waitForWindow({hostPid, ListCaption, {}});
-    QVERIFY2(list, qPrintable(session.errorString()));
-    const std::optional<QRect> geometry = session.windowGeometry(list);
-    QVERIFY(geometry);
-    QVERIFY(geometry->width() >= 813 && geometry->height() >= 500);
-
-    const QPoint firstRow(geometry->left() + 200, geometry->top() + FirstRowFromTop);
+    const QPoint firstRow(geometry.left() + 200, geometry.top() + FirstRowFromTop);
     QString first;
     QVERIFY(E2eSession::waitUntil([&] { return !(first = EditedFile(session, firstRow)).isEmpty(); }, 20000));
     QCOMPARE(first, newer);
     QCOMPARE(EditedFile(session, firstRow + QPoint(0, RowPitch)), older);
 
-    const QPoint close = geometry->bottomRight() - CloseFromBottomRight;
+    const QPoint close = geometry.bottomRight() - CloseFromBottomRight;
     QVERIFY(session.click(close.x(), close.y()));
     QVERIFY(session.waitForNoWindow({hostPid, ListCaption, {}}));
     const IniFile ini(session.configPath() + QStringLiteral("Lumora.ini"));
     QCOMPARE(ini.ReadInteger("Options", "Notes List View By", -9), 0);
-    QCOMPARE(ini.ReadInteger("Windows", "Notes List Width", 0), geometry->width());
-    QCOMPARE(ini.ReadInteger("Windows", "Notes List Height", 0), geometry->height());
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Width", 0), geometry.width());
+    QCOMPARE(ini.ReadInteger("Windows", "Notes List Height", 0), geometry.height());
     QVERIFY(ini.ReadFloat("Options", "Show Notes Date Range From Time", 0) > 40000);
     QCOMPARE(host->state(), QProcess::Running);
+}
+
+void TestE2eBrowser::listLeavesAFileBehindAPlantedLinkAlone()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(QDir().mkpath(session.notesPath()));
+    // A file of the user's outside the notes, a note that links to it, and beside the link a recovery
+    // file, as a save of that file would leave it had its writer died (one of an earlier version,
+    // which names no file, so that only the link gives it away).
+    const QString target = session.homePath() + QStringLiteral("target.txt");
+    const QByteArray targetBytes = EncodeNoteText(QStringLiteral("the user's own file"));
+    QVERIFY(WriteFile(target, targetBytes));
+    const QString link = session.notesPath() + QStringLiteral("2024.05.06 07-08-09.txt");
+    QVERIFY(QFile::link(target, link));
+    const QByteArray record = EarlierVersionRecord(EncodeNoteText(QStringLiteral("planted")));
+    QVERIFY(WriteFile(RecoveryFilePath(link), record));
+
+    const OpenList open = OpenNotesList(session);
+    QVERIFY2(open.host && open.geometry.isValid(), qPrintable(session.errorString()));
+    // Once its row opens a note program on the link, the list has read the folder.
+    const QPoint firstRow(open.geometry.left() + 200, open.geometry.top() + FirstRowFromTop);
+    QString edited;
+    QVERIFY(
+        E2eSession::waitUntil([&] { return !(edited = EditedFile(session, firstRow)).isEmpty(); }, 20000));
+    QCOMPARE(edited, link);
+    QCOMPARE(session.readFile(target), std::optional(targetBytes));
+    QCOMPARE(session.readFile(RecoveryFilePath(link)), std::optional(record));
+    QCOMPARE(open.host->state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestE2eBrowser)

@@ -1,5 +1,5 @@
 // The notes list's readers of one note's files: the colour from a parameters file, and the search
-// over a note's bytes. Searching the bytes finds what searching the decoded text finds.
+// over a note's decoded text. A search finds what it finds in the note's lines joined with CR LF.
 #include "browser/NoteFiles.h"
 #include "browser/NoteSearch.h"
 #include "common/text/TextFile.h"
@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (end < 0)
         return 0;
     const QString search = QString::fromUtf8(bytes.first(end));
-    const QByteArray note = bytes.sliced(end + 1);
+    const QString text = pindra::DecodeNoteText(bytes.sliced(end + 1));
     const NoteTextMatcher matcher(search);
-    const QString text = pindra::DecodeNoteText(note);
-    PINDRA_FUZZ_REQUIRE(matcher.MatchesFileBytes(note) == matcher.Matches(text));
-    PINDRA_FUZZ_REQUIRE(JoinedNoteText(NoteLines(text)).size() >= text.size() - 1);
+    const QString joined = JoinedNoteText(NoteLines(text));
+    PINDRA_FUZZ_REQUIRE(matcher.Matches(text) == joined.contains(search, Qt::CaseInsensitive));
+    PINDRA_FUZZ_REQUIRE(joined.size() >= text.size() - 1);
     return 0;
 }

@@ -239,9 +239,12 @@ void TestTextFileCrashSafety::saveAfterAKilledSaveNeverTearsTheNote()
             break;
         const QMap<QString, QByteArray> afterFirst = FolderContent(m_dir->path());
         for (long second = 1;; ++second) {
-            // Each second save starts from what the first one left.
-            QDir(m_dir->path()).removeRecursively();
-            QVERIFY(QDir().mkpath(m_dir->path()));
+            // Each second save starts from what the first one left, in the same note file: a record
+            // names the file it was written for.
+            for (const QString &name : FilesIn(m_dir->path())) {
+                if (!afterFirst.contains(name))
+                    QVERIFY(QFile::remove(m_dir->filePath(name)));
+            }
             for (auto it = afterFirst.cbegin(); it != afterFirst.cend(); ++it) {
                 QFile file(m_dir->filePath(it.key()));
                 QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 // A recovery file that a crash or a power loss cut short or garbled must never pass for a complete one,
 // and its name must never pass for a note.
 #include "common/text/RecoveryRecord.h"
+#include "tests/support/EarlierVersionRecord.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -14,6 +15,7 @@ class TestRecoveryRecord : public QObject
 private slots:
     void completeRecordGivesItsContent_data();
     void completeRecordGivesItsContent();
+    void recordOfAnEarlierVersionGivesItsContentWithoutInode();
     void damagedRecordIsRefused_data();
     void damagedRecordIsRefused();
     void recordCutAnywhereIsRefused();
@@ -23,29 +25,47 @@ private slots:
 
 namespace {
 const QByteArray SomeContent = QByteArray("\xFF\xFE\x61\0\r\0\n\0", 8);
-}
+constexpr quint64 SomeInode = 0x0123456789ABCDEF;
+
+using Inode = std::optional<quint64>;
+} // namespace
 
 void TestRecoveryRecord::completeRecordGivesItsContent_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("note text") << SomeContent;
-    QTest::newRow("large") << QByteArray(300000, 'x');
+    QTest::addColumn<Inode>("inode");
+    QTest::newRow("empty") << QByteArray() << Inode(SomeInode);
+    QTest::newRow("note text") << SomeContent << Inode(SomeInode);
+    QTest::newRow("large") << QByteArray(300000, 'x') << Inode(7);
+    QTest::newRow("new note, no inode yet") << SomeContent << Inode();
 }
 
 void TestRecoveryRecord::completeRecordGivesItsContent()
 {
     QFETCH(QByteArray, content);
-    const QByteArray record = EncodeRecoveryRecord(content);
+    QFETCH(Inode, inode);
+    const QByteArray record = EncodeRecoveryRecord(content, inode);
     QCOMPARE(record.size(), RecoveryRecordSize(content.size()));
-    QCOMPARE(DecodeRecoveryRecord(record), std::optional<QByteArray>(content));
+    QCOMPARE(DecodeRecoveryRecord(record), std::optional<RecoveryRecord>(RecoveryRecord{content, inode}));
+}
+
+// A note killed in the middle of a save before an update still gets its save finished.
+void TestRecoveryRecord::recordOfAnEarlierVersionGivesItsContentWithoutInode()
+{
+    QCOMPARE(DecodeRecoveryRecord(EarlierVersionRecord(SomeContent)),
+             std::optional<RecoveryRecord>(RecoveryRecord{SomeContent, std::nullopt}));
+    QByteArray damaged = EarlierVersionRecord(SomeContent);
+    damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 1);
+    QCOMPARE(DecodeRecoveryRecord(damaged), std::nullopt);
+    QCOMPARE(DecodeRecoveryRecord(EarlierVersionRecord(SomeContent).chopped(1)), std::nullopt);
 }
 
 void TestRecoveryRecord::damagedRecordIsRefused_data()
 {
     QTest::addColumn<QByteArray>("record");
-    const QByteArray record = EncodeRecoveryRecord(SomeContent);
+    const QByteArray record = EncodeRecoveryRecord(SomeContent, SomeInode);
     const qsizetype contentStart = record.size() - SomeContent.size();
+    const qsizetype inodeStart = contentStart - 32 - 8 - 8;
 
     QByteArray flipped = record;
     flipped[record.size() - 1] = char(flipped.at(record.size() - 1) ^ 1);
@@ -55,12 +75,15 @@ void TestRecoveryRecord::damagedRecordIsRefused_data()
     otherMagic[0] = 'X';
     QByteArray badDigest = record;
     badDigest[contentStart - 1] = char(badDigest.at(contentStart - 1) ^ 0x80);
+    QByteArray otherInode = record;
+    otherInode[inodeStart] = char(otherInode.at(inodeStart) ^ 1);
 
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("a changed byte") << flipped;
     QTest::newRow("content zeroed") << zeroed;
     QTest::newRow("unknown header") << otherMagic;
     QTest::newRow("digest changed") << badDigest;
+    QTest::newRow("inode changed") << otherInode;
     QTest::newRow("longer than recorded") << record + "x";
     QTest::newRow("two records") << record + record;
 }
@@ -73,7 +96,7 @@ void TestRecoveryRecord::damagedRecordIsRefused()
 
 void TestRecoveryRecord::recordCutAnywhereIsRefused()
 {
-    const QByteArray record = EncodeRecoveryRecord(SomeContent);
+    const QByteArray record = EncodeRecoveryRecord(SomeContent, SomeInode);
     for (qsizetype length = 0; length < record.size(); ++length)
         QVERIFY2(!DecodeRecoveryRecord(record.left(length)), qPrintable(QString::number(length)));
 }
