@@ -1,5 +1,7 @@
 #include "components/KestrixLibrary.h"
 
+#include "components/LibrarySearchPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -57,18 +59,7 @@ bool bindFile(const QByteArray &file)
 // searched at all, so that no library from the current folder ever runs its initialisers here.
 bool libraryPathReachesCurrentFolder()
 {
-    const QByteArray path = qgetenv("LD_LIBRARY_PATH");
-    if (path.isNull())
-        return false;
-    const QString current = QDir::current().canonicalPath();
-    for (const QByteArray &entry : path.split(':')) {
-        const QString folder = QString::fromLocal8Bit(entry);
-        if (folder.isEmpty() || QDir::isRelativePath(folder))
-            return true;
-        if (!current.isEmpty() && QFileInfo(folder).canonicalFilePath() == current)
-            return true;
-    }
-    return false;
+    return LibraryPathReachesFolder(qgetenv("LD_LIBRARY_PATH"), QDir::currentPath());
 }
 
 } // namespace
