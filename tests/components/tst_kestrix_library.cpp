@@ -578,6 +578,16 @@ void TestKestrixLibrary::libraryIsLookedForOnceNeverInCurrentFolder_data()
         << none << true << "/usr/lib;." << false << QStringList();
     QTest::newRow("current folder through '.'") << none << true << "." << false << QStringList();
     QTest::newRow("current folder named in full") << none << true << "{complete}" << false << QStringList();
+
+    // The first library found is the only one loaded.
+    QTest::newRow("incomplete beside the program, complete on the library path")
+        << "incomplete" << false << "{complete}" << false << incomplete;
+    QTest::newRow("no library beside the program, complete on the library path")
+        << "garbage" << false << "{complete}" << false << QStringList();
+    QTest::newRow("incomplete first on the library path")
+        << none << false << "{incomplete};{complete}" << false << incomplete;
+    QTest::newRow("complete first on the library path")
+        << none << false << "{complete}:{incomplete}" << true << complete;
 }
 
 void TestKestrixLibrary::libraryIsLookedForOnceNeverInCurrentFolder()
