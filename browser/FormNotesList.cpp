@@ -1,6 +1,7 @@
 #include "browser/FormNotesList.h"
 
 #include "browser/DateFilter.h"
+#include "browser/DeleteConfirmation.h"
 #include "browser/FormDateRangePicker.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteScanner.h"
@@ -34,17 +35,6 @@ constexpr QSize MinimumSize(813, 500);
 constexpr int DesignWidth = 813;
 constexpr int CreationTop = 64;
 constexpr double ScreenHeightShare = 0.8;
-
-const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete this note?");
-
-// The box's text: the question, an empty line, then every line of the note.
-QString DeleteConfirmationText(const TNoteItem &item)
-{
-    QString text = DeleteQuestion + QStringLiteral("\n\n");
-    for (const QString &line : item.Note)
-        text += line + QLatin1Char('\n');
-    return text;
-}
 } // namespace
 
 TFormNotesList::TFormNotesList(QWidget *parent) : QMainWindow(parent)
@@ -206,7 +196,7 @@ void TFormNotesList::ButtonDeleteClick()
     const QString fileName = item->FileName;
     const QPointer<TFormNotesList> self(this);
     const QMessageBox::StandardButton answer = MessageBox::question(
-        this, DeleteConfirmationText(*item), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+        this, DeleteConfirmationText(item->Note), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
     // A box closed by the end of the program answers with its default button, Yes; that is no
     // consent to delete anything.
     if (!self || MessageBox::isProgramEnding())

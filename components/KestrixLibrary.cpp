@@ -1,5 +1,7 @@
 #include "components/KestrixLibrary.h"
 
+#include "components/LibrarySearchPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,13 +37,16 @@ bool resolveAll(void *library, KestrixEntries &e)
            resolve(library, "Kestrix_FreeDialogResults", e.freeDialogResults);
 }
 
-// Loads `file` (a full path or a bare name) and keeps it only when every entry is there.
+// Loads `file` (a full path or a bare name) once and keeps it only when every entry is there.
+// Whatever the outcome, no other library is tried in its place.
 bool bindFile(const QByteArray &file)
 {
     // Local, so that the library's symbols never stand in for those of another library.
     void *library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
+    if (!library) {
+        qCInfo(lcKestrix, "%s", dlerror());
         return false;
+    }
     KestrixEntries found;
     if (!resolveAll(library, found)) {
         dlclose(library);
@@ -57,18 +62,7 @@ bool bindFile(const QByteArray &file)
 // searched at all, so that no library from the current folder ever runs its initialisers here.
 bool libraryPathReachesCurrentFolder()
 {
-    const QByteArray path = qgetenv("LD_LIBRARY_PATH");
-    if (path.isNull())
-        return false;
-    const QString current = QDir::current().canonicalPath();
-    for (const QByteArray &entry : path.split(':')) {
-        const QString folder = QString::fromLocal8Bit(entry);
-        if (folder.isEmpty() || QDir::isRelativePath(folder))
-            return true;
-        if (!current.isEmpty() && QFileInfo(folder).canonicalFilePath() == current)
-            return true;
-    }
-    return false;
+    return LibraryPathReachesFolder(qgetenv("LD_LIBRARY_PATH"), QDir::currentPath());
 }
 
 } // namespace
@@ -76,10 +70,12 @@ bool libraryPathReachesCurrentFolder()
 bool BindKestrixLibrary()
 {
     UnbindKestrixLibrary();
+    // The first library found is the only one loaded: a library beside the program that cannot
+    // be used is not traded for another one from the system path.
     const QString ownFolder = QCoreApplication::applicationDirPath();
-    if (!ownFolder.isEmpty() &&
-        bindFile(QFile::encodeName(ownFolder + QLatin1Char('/') + QString::fromLatin1(LibraryName))))
-        return true;
+    const QString besideProgram = ownFolder + QLatin1Char('/') + QString::fromLatin1(LibraryName);
+    if (!ownFolder.isEmpty() && QFileInfo::exists(besideProgram))
+        return bindFile(QFile::encodeName(besideProgram));
     if (libraryPathReachesCurrentFolder()) {
         qCInfo(lcKestrix, "LD_LIBRARY_PATH reaches the current folder; %s is not searched there",
                LibraryName);

@@ -16,10 +16,11 @@ struct KestrixEntries
     TKestrixFreeDialogResultsEntry freeDialogResults = nullptr;
 };
 
-// Binds libKestrix.so once for the whole run: from the program's own folder first, then from
-// the system's library path, never from the current folder. A library that lacks any of the
-// five entries is unloaded again and counts as absent. Needs the QCoreApplication. Call from
-// the UI thread, before any window exists.
+// Binds libKestrix.so once for the whole run: the file in the program's own folder when there is
+// one, otherwise the one the system's library path gives, never one from the current folder.
+// Only that first library is loaded: when it fails to load or lacks any of the five entries, it
+// is unloaded again and no library is bound. Needs the QCoreApplication. Call from the UI
+// thread, before any window exists.
 bool BindKestrixLibrary();
 // Unloads the bound library; a no-op without one.
 void UnbindKestrixLibrary();

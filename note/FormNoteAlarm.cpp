@@ -21,7 +21,8 @@ void TFormNote::CheckAudioVersion()
 
 void TFormNote::DoAlert()
 {
-    process_.alarm.DoAlert(this);
+    // The sound starts once its file is open, if the alarm is still sounding by then.
+    process_.alarm.DoAlert(this, [this] { return state_.AlarmDue() && !exitRequested_; });
 }
 
 void TFormNote::CloseAudio()

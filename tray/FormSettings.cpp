@@ -378,7 +378,9 @@ void TFormSettings::ToolButtonTestAlarmSoundClick()
     }
     if (!m_audioHost.AudioInitialized())
         m_audioHost.BASSInitialize();
-    if (BASS_ChannelIsActive(TestStream) == BASS_ACTIVE_PLAYING) {
+    // A sound still being opened counts as playing: the click stops it before it starts.
+    if (m_testSoundOpener->isOpening() || BASS_ChannelIsActive(TestStream) == BASS_ACTIVE_PLAYING) {
+        m_testSoundOpener->cancel();
         BASS_ChannelStop(TestStream);
         ShowTestSoundImage(PlayImage);
         return;
@@ -388,10 +390,18 @@ void TFormSettings::ToolButtonTestAlarmSoundClick()
     if (BASS_ErrorGetCode() != BASS_ERROR_HANDLE)
         return; // live but not playing: left as it is
     TestStream = 0;
-    TestStream = BASS_StreamCreateFile(false, path.utf16(), 0, 0, BASS_UNICODE | BASS_STREAM_AUTOFREE);
+    // Off the UI thread: a large or broken file can take the decoder seconds.
+    m_testSoundOpener->open(path, [this](const OpenedSound &opened) { TestSoundOpened(opened); });
+}
+
+void TFormSettings::TestSoundOpened(const OpenedSound &opened)
+{
+    TestStream = opened.stream;
     BASS_ChannelSetSync(TestStream, BASS_SYNC_END, 0, TestSoundEndSync, nullptr);
-    if (!BASS_ChannelPlay(TestStream, true))
+    if (!BASS_ChannelPlay(TestStream, true)) {
         DefaultBeep();
+        ShowTestSoundImage(PlayImage);
+    }
 }
 
 void TFormSettings::TestSoundEnded(DWORD channel)

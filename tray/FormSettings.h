@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/audio/Audio.h"
+#include "common/audio/SoundFileOpener.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -54,6 +55,8 @@ public:
 
     // Called on the UI thread when the test stream has played to its end.
     void TestSoundEnded(pindra::DWORD channel);
+    // The test sound's file is being made a stream, off the UI thread.
+    bool TestSoundOpening() const { return m_testSoundOpener->isOpening(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,6 +68,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void ShowTestSoundImage(TestSoundImage image);
+    void TestSoundOpened(const pindra::OpenedSound &opened);
     void CenterOnScreen();
 
     SettingsAudioHost m_audioHost;
@@ -95,6 +99,7 @@ private:
 
     QIcon ImageListTestSound[2];
     int m_testSoundImage = PlayImage;
+    pindra::SoundFileOpener *m_testSoundOpener = new pindra::SoundFileOpener(this);
 };
 
 // Turns the hint markers " /n/n " of the controls below control into line breaks. Labels, lines

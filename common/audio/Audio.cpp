@@ -3,10 +3,11 @@
 #include "common/audio/AudioOutput.h"
 #include "common/audio/AudioStreamTable.h"
 #include "common/audio/SdlMixerLibrary.h"
+#include "common/audio/SoundFileSource.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -18,6 +19,13 @@ namespace pindra {
 // flags are guarded by `guard`, which is never held while calling into the mixer: the mixer's
 // end hook runs with the audio lock held and takes `guard`, so the order is always
 // driving -> audio lock -> guard.
+//
+// Making a stream is not a driving call: a decoder may read and parse a file for seconds (some
+// take the whole file into memory first), and playing, stopping and freeing must not wait for
+// it. Creations hold `loading` instead, one at a time (the mixer sets up its decoders lazily and
+// without locks), and never together with `driving`. Each counts itself in `loadsInFlight` while
+// it may touch the mixer, so that BASS_Free, which must not wait for a decoder either, leaves the
+// mixer open and its decoders loaded until the last creation has left; that one closes it.
 
 namespace {
 
@@ -30,10 +38,15 @@ struct AudioState
 {
     std::mutex driving;
     std::mutex guard;
+    std::mutex loading;
     AudioStreamTable streams;
     bool outputOpen = false;
     bool outputPaused = false;
     std::vector<Mix_Music *> endedMusic; // decoders of self-freed streams, freed by a later call
+    int loadsInFlight = 0;
+    bool closePending = false; // BASS_Free ran while creations were in flight
+    // Counts the BASS_Free calls: a creation that began before the last one gives up.
+    std::atomic<quint64> outputRun{0};
 };
 
 // Never destroyed: the audio thread may still end a sound while the program exits.
@@ -125,13 +138,86 @@ QString pathArgument(const void *file, DWORD flags)
     return QString::fromUtf8(static_cast<const char *>(file));
 }
 
-// Only regular files: a FIFO or a device named in a settings file would block or never end.
-bool isReadableRegularFile(const QString &path)
+// What a creation knows while its decoder reads, shared with the file's reads.
+struct Load
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    const std::atomic<bool> *cancelled = nullptr;
+    quint64 outputRun = 0;
+    std::atomic<bool> reading{true}; // cleared once the decoder is done; playback never gives up
+
+    bool givenUp() const { return reading && (cancelled->load() || audio().outputRun.load() != outputRun); }
+};
+
+Mix_Music *loadMusic(const QString &path, const std::shared_ptr<Load> &load, int &error)
+{
+    std::lock_guard lock(audio().loading);
+    if (load->givenUp())
+        return nullptr;
+    SDL_RWops *source = SoundFileSource::open(path, [load] { return load->givenUp(); });
+    if (!source) {
+        error = BASS_ERROR_FILEOPEN;
+        return nullptr;
+    }
+    Mix_Music *music = mixer().mixLoadMusTypeRw(source, MusicTypeOfFileName(path), SDL_TRUE);
+    if (!music)
+        error = BASS_ERROR_FILEFORM;
+    return music;
+}
+
+// After a creation: frees a decoder that nobody wants any more, and closes the output when a
+// BASS_Free left that to the last creation in flight.
+void releaseAfterLoad(Mix_Music *unwanted)
+{
+    DrivingCall call; // creations never run inside an end procedure, so this is never refused
+    if (unwanted)
+        mixer().mixFreeMusic(unwanted);
+    bool close = false;
+    {
+        std::lock_guard lock(audio().guard);
+        close = audio().closePending && audio().loadsInFlight == 0;
+        if (close)
+            audio().closePending = false;
+    }
+    if (close)
+        AudioOutput::close();
+}
+
+HSTREAM createStream(const QString &path, DWORD flags, const std::atomic<bool> &cancelled)
+{
+    if (insideEndProcedure)
+        return fail(BASS_ERROR_NOTAVAIL, HSTREAM(0));
+    auto load = std::make_shared<Load>();
+    load->cancelled = &cancelled;
+    {
+        std::lock_guard lock(audio().guard);
+        if (!audio().outputOpen)
+            return fail(BASS_ERROR_INIT, HSTREAM(0));
+        ++audio().loadsInFlight;
+        load->outputRun = audio().outputRun;
+    }
+    int error = BASS_OK;
+    Mix_Music *music = loadMusic(path, load, error);
+    load->reading = false;
+
+    Mix_Music *unwanted = nullptr;
+    HSTREAM stream = 0;
+    bool lastToLeaveClosedOutput = false;
+    {
+        std::lock_guard lock(audio().guard);
+        --audio().loadsInFlight;
+        if (cancelled)
+            error = BASS_ERROR_CANCEL;
+        else if (audio().outputRun != load->outputRun)
+            error = BASS_ERROR_INIT;
+        if (music && error == BASS_OK)
+            stream = audio().streams.add(music, flags & BASS_STREAM_AUTOFREE);
+        else
+            unwanted = music;
+        lastToLeaveClosedOutput = audio().closePending && audio().loadsInFlight == 0;
+    }
+    if (unwanted || lastToLeaveClosedOutput)
+        releaseAfterLoad(unwanted);
+    return stream ? succeed(stream) : fail(error, HSTREAM(0));
 }
 
 } // namespace
@@ -153,10 +239,22 @@ bool BASS_Init(int device, DWORD freq, DWORD flags, void *window, void *guid)
         return fail(BASS_ERROR_DEVICE, false);
     if (freq > highestFrequency)
         return fail(BASS_ERROR_ILLPARAM, false);
+    bool stillOpen = false;
     {
         std::lock_guard lock(audio().guard);
         if (audio().outputOpen)
             return fail(BASS_ERROR_ALREADY, false);
+        // A creation of the last run is still in its decoder, so the mixer was never closed.
+        stillOpen = audio().closePending;
+        if (stillOpen) {
+            audio().closePending = false;
+            audio().outputOpen = true;
+            audio().outputPaused = false;
+        }
+    }
+    if (stillOpen) {
+        mixer().mixResumeMusic();
+        return succeed(true);
     }
     if (!AudioOutput::open(freq == 0 ? defaultFrequency : freq, &onMusicFinished))
         return fail(BASS_ERROR_DRIVER, false);
@@ -203,27 +301,32 @@ bool BASS_Free()
     if (call.refused())
         return fail(BASS_ERROR_NOTAVAIL, false);
     std::vector<Mix_Music *> musics;
+    bool closeNow = false;
     {
         std::lock_guard lock(audio().guard);
         if (!audio().outputOpen)
             return fail(BASS_ERROR_INIT, false);
         audio().outputOpen = false;
         audio().outputPaused = false;
+        ++audio().outputRun; // creations in flight give up
         musics = audio().streams.removeAll();
         // No end can be reported any more, so nothing joins this list before the mixer closes.
         musics.insert(musics.end(), audio().endedMusic.begin(), audio().endedMusic.end());
         audio().endedMusic.clear();
+        closeNow = audio().loadsInFlight == 0;
+        audio().closePending = !closeNow;
     }
-    // Freeing the playing decoder halts it without an end report.
+    // Freeing the playing decoder halts it without an end report: the sound stops now, even
+    // when the last creation in flight closes the output later.
     freeMusics(musics);
-    AudioOutput::close();
+    if (closeNow)
+        AudioOutput::close();
     return succeed(true);
 }
 
 HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint64 length, DWORD flags)
 {
-    DrivingCall call;
-    if (call.refused())
+    if (insideEndProcedure)
         return fail(BASS_ERROR_NOTAVAIL, HSTREAM(0));
     {
         std::lock_guard lock(audio().guard);
@@ -234,14 +337,13 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint6
         return fail(BASS_ERROR_ILLPARAM, HSTREAM(0));
     if (!file)
         return fail(BASS_ERROR_FILEOPEN, HSTREAM(0));
-    const QString path = pathArgument(file, flags);
-    if (!isReadableRegularFile(path))
-        return fail(BASS_ERROR_FILEOPEN, HSTREAM(0));
-    Mix_Music *music = mixer().mixLoadMus(QFile::encodeName(path).constData());
-    if (!music)
-        return fail(BASS_ERROR_FILEFORM, HSTREAM(0));
-    std::lock_guard lock(audio().guard);
-    return succeed(audio().streams.add(music, flags & BASS_STREAM_AUTOFREE));
+    static const std::atomic<bool> neverCancelled{false};
+    return createStream(pathArgument(file, flags), flags, neverCancelled);
+}
+
+HSTREAM StreamCreateFileCancellable(const QString &path, DWORD flags, const std::atomic<bool> &cancelled)
+{
+    return createStream(path, flags, cancelled);
 }
 
 bool BASS_ChannelPlay(DWORD handle, bool restart)

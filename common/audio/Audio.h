@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+#include <atomic>
 
 namespace pindra {
 
@@ -14,6 +16,11 @@ namespace pindra {
 //   thread, so an end-of-playback procedure on the audio thread never disturbs the UI thread's.
 // - Handles come from a counter and are not handed out again soon after a stream is freed.
 // - Streams are made from whole files only: no memory streams, offset and length must be 0.
+// - Making a stream may take long, since some decoders read and parse a whole file first, but
+//   it holds up no other call: other threads play, stop and free meanwhile. BASS_Free does not
+//   wait for it either: a creation in flight then fails with BASS_ERROR_INIT, stops reading the
+//   file at once (a decoder busy with what it has read runs to its end), and closes the output
+//   on its way out. Creations run one at a time.
 // - BASS_ChannelStop always frees the stream, whether or not it frees itself at its end.
 // - A self-freeing stream that cannot be started is freed at once: it would never reach the
 //   end at which it frees itself, and a caller that waits for its handle to die would wait
@@ -50,6 +57,7 @@ constexpr int BASS_ERROR_NOPLAY = 24;   // the stream is live but not playing
 constexpr int BASS_ERROR_ILLTYPE = 32;  // a sync type other than BASS_SYNC_END
 constexpr int BASS_ERROR_NOTAVAIL = 37; // a driving call from inside an end procedure
 constexpr int BASS_ERROR_FILEFORM = 41; // the file is in no format the mixer can decode
+constexpr int BASS_ERROR_CANCEL = 51;   // the caller gave the creation up (StreamCreateFileCancellable)
 constexpr int BASS_ERROR_UNKNOWN = -1;  // the mixer refused to start playback
 
 constexpr DWORD BASS_SYNC_END = 2;
@@ -77,6 +85,10 @@ bool BASS_Free();
 // formats the mixer knows). file is a NUL-terminated UTF-16 path with BASS_UNICODE, else
 // UTF-8. Answers 0 on failure.
 HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint64 length, DWORD flags);
+// BASS_StreamCreateFile from a path, which gives up, failing with BASS_ERROR_CANCEL, once
+// `cancelled` is set: at the decoder's next read of the file, or when a decoder that already read
+// what it wanted is done with it. `cancelled` must outlive the call.
+HSTREAM StreamCreateFileCancellable(const QString &path, DWORD flags, const std::atomic<bool> &cancelled);
 
 // Plays the stream; with restart, or when it is not playing, from its start.
 bool BASS_ChannelPlay(DWORD handle, bool restart);

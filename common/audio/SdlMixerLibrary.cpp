@@ -30,10 +30,11 @@ bool resolveAll(void *library, SdlMixerLibrary::Functions &f)
     return resolve(library, "SDL_SetHint", f.sdlSetHint) &&
            resolve(library, "SDL_InitSubSystem", f.sdlInitSubSystem) &&
            resolve(library, "SDL_QuitSubSystem", f.sdlQuitSubSystem) &&
+           resolve(library, "SDL_AllocRW", f.sdlAllocRW) && resolve(library, "SDL_FreeRW", f.sdlFreeRW) &&
            resolve(library, "Mix_OpenAudio", f.mixOpenAudio) &&
            resolve(library, "Mix_CloseAudio", f.mixCloseAudio) && resolve(library, "Mix_Quit", f.mixQuit) &&
            resolve(library, "Mix_HookMusicFinished", f.mixHookMusicFinished) &&
-           resolve(library, "Mix_LoadMUS", f.mixLoadMus) &&
+           resolve(library, "Mix_LoadMUSType_RW", f.mixLoadMusTypeRw) &&
            resolve(library, "Mix_FreeMusic", f.mixFreeMusic) &&
            resolve(library, "Mix_PlayMusic", f.mixPlayMusic) &&
            resolve(library, "Mix_HaltMusic", f.mixHaltMusic) &&

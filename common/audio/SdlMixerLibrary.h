@@ -16,11 +16,13 @@ struct Functions
     decltype(&SDL_SetHint) sdlSetHint = nullptr;
     decltype(&SDL_InitSubSystem) sdlInitSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) sdlQuitSubSystem = nullptr;
+    decltype(&SDL_AllocRW) sdlAllocRW = nullptr;
+    decltype(&SDL_FreeRW) sdlFreeRW = nullptr;
     decltype(&Mix_OpenAudio) mixOpenAudio = nullptr;
     decltype(&Mix_CloseAudio) mixCloseAudio = nullptr;
     decltype(&Mix_Quit) mixQuit = nullptr;
     decltype(&Mix_HookMusicFinished) mixHookMusicFinished = nullptr;
-    decltype(&Mix_LoadMUS) mixLoadMus = nullptr;
+    decltype(&Mix_LoadMUSType_RW) mixLoadMusTypeRw = nullptr;
     decltype(&Mix_FreeMusic) mixFreeMusic = nullptr;
     decltype(&Mix_PlayMusic) mixPlayMusic = nullptr;
     decltype(&Mix_HaltMusic) mixHaltMusic = nullptr;

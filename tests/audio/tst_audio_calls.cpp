@@ -108,6 +108,8 @@ private slots:
     void freeWhilePlayingReportsNoEnd();
     void endProcedureMayAskButNotDrive();
     void endsRacingStopsAndRestarts();
+    void cancelledCreationGivesUp();
+    void freeDoesNotWaitForACreation();
 
 private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
@@ -510,6 +512,48 @@ void TestAudioCalls::endsRacingStopsAndRestarts()
         if (records[round]->calls == 1)
             QCOMPARE(records[round]->channel.load(), streams[round]);
     }
+}
+
+void TestAudioCalls::cancelledCreationGivesUp()
+{
+    QVERIFY(openOutput());
+    std::atomic<bool> cancelled{true};
+    const DWORD flags = BASS_UNICODE | BASS_STREAM_AUTOFREE;
+    QCOMPARE(StreamCreateFileCancellable(fixture("short.wav"), flags, cancelled), HSTREAM(0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_CANCEL);
+    cancelled = false;
+    const HSTREAM stream = StreamCreateFileCancellable(fixture("short.wav"), flags, cancelled);
+    QVERIFY(stream != 0);
+    QVERIFY(BASS_ChannelPlay(stream, true));
+}
+
+// A decoder that takes a whole file into memory (module files are read whole) is busy for a while
+// with a large one. BASS_Free neither waits for it nor leaves anything of it behind: the creation
+// fails, and the output can be opened again and plays.
+void TestAudioCalls::freeDoesNotWaitForACreation()
+{
+    QFile large(fixture("large.mod"));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(256 * 1024 * 1024)); // sparse: no disk space taken
+    large.close();
+    QVERIFY(openOutput());
+    HSTREAM created = 1;
+    int error = BASS_OK;
+    std::thread creation([&] {
+        created = createStream(fixture("large.mod"));
+        error = BASS_ErrorGetCode();
+    });
+    QVERIFY(BASS_Free());
+    creation.join();
+    QCOMPARE(created, HSTREAM(0));
+    QCOMPARE(error, BASS_ERROR_INIT);
+
+    QVERIFY(openOutput());
+    const HSTREAM stream = createStream(fixture("short.wav"));
+    QVERIFY(stream != 0);
+    QVERIFY(BASS_ChannelPlay(stream, true));
+    QVERIFY(BASS_Free());
+    QVERIFY(!BASS_Free());
 }
 
 QTEST_GUILESS_MAIN(TestAudioCalls)

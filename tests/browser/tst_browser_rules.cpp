@@ -1,6 +1,7 @@
 // The notes list's rules that need no window: date filter, note dates, sorting, search, the scan
 // of the notes folder, cutting lines to the row and the row heights.
 #include "browser/DateFilter.h"
+#include "browser/DeleteConfirmation.h"
 #include "browser/FitText.h"
 #include "browser/NoteDate.h"
 #include "browser/NoteDateText.h"
@@ -90,6 +91,8 @@ private slots:
     void fitText();
     void rowHeights_data();
     void rowHeights();
+    void deletePreview_data();
+    void deletePreview();
 };
 
 void TestBrowserRules::dateFilter_data()
@@ -451,6 +454,56 @@ void TestBrowserRules::rowHeights()
     item.ShowAllNote = showAll;
     QCOMPARE(metrics.RowHeight(item), metrics.LH() * pitches + metrics.TH() + 10);
     QCOMPARE(NoteRowMetrics::LinkText(item).isEmpty(), lines <= 4);
+}
+
+// The beginning of the note that the Delete box shows: whole lines while they fit, "…" for the rest.
+void TestBrowserRules::deletePreview_data()
+{
+    QTest::addColumn<QStringList>("note");
+    QTest::addColumn<QStringList>("preview");
+
+    const QString ellipsis = QStringLiteral("\u2026");
+    const auto lines = [](int count, const QString &text = QStringLiteral("line")) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(text);
+        return list;
+    };
+    const QString x1000(1000, QLatin1Char('x'));
+    const QString x999(999, QLatin1Char('x'));
+    const QString face = QStringLiteral("\U0001F600");
+
+    QTest::newRow("empty note") << QStringList() << QStringList();
+    QTest::newRow("short note, whole") << QStringList{"first", "second"} << QStringList{"first", "second"};
+    QTest::newRow("twenty lines, whole") << lines(20) << lines(20);
+    QTest::newRow("twenty-one lines") << lines(21) << lines(20) + QStringList{ellipsis};
+    QTest::newRow("many empty lines")
+        << lines(100000, QString()) << lines(20, QString()) + QStringList{ellipsis};
+    QTest::newRow("a thousand characters, whole") << QStringList{x1000} << QStringList{x1000};
+    QTest::newRow("a thousand characters over two lines") << QStringList{x999, "y"} << QStringList{x999, "y"};
+    QTest::newRow("one character too many") << QStringList{x1000 + "y"} << QStringList{x1000, ellipsis};
+    QTest::newRow("a line after the thousandth character")
+        << QStringList{x1000, "y"} << QStringList{x1000, ellipsis};
+    QTest::newRow("cut inside the line that reaches the limit")
+        << QStringList{x999, "yz", "w"} << QStringList{x999, "y", ellipsis};
+    QTest::newRow("one long line") << QStringList{QString(1000000, QLatin1Char('a'))}
+                                   << QStringList{QString(1000, QLatin1Char('a')), ellipsis};
+    // The thousandth unit would be the first half of a pair: the pair goes whole to the rest.
+    QTest::newRow("never half a character") << QStringList{x999 + face} << QStringList{x999, ellipsis};
+    QTest::newRow("a pair that fits") << QStringList{QString(998, QLatin1Char('x')) + face + "z"}
+                                      << QStringList{QString(998, QLatin1Char('x')) + face, ellipsis};
+}
+
+void TestBrowserRules::deletePreview()
+{
+    QFETCH(QStringList, note);
+    QFETCH(QStringList, preview);
+    QCOMPARE(DeletePreviewOf(note), preview);
+
+    QString expected = QStringLiteral("Are you sure you want to delete this note?\n\n");
+    for (const QString &line : preview)
+        expected += line + QLatin1Char('\n');
+    QCOMPARE(DeleteConfirmationText(note), expected);
 }
 
 QTEST_MAIN(TestBrowserRules)

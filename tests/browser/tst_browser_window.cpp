@@ -70,6 +70,8 @@ private slots:
     void deleteNote_data();
     void deleteNote();
     void deleteWithoutSelectionAsksNothing();
+    void deleteBoxShowsTheBeginningOfAHugeNote_data();
+    void deleteBoxShowsTheBeginningOfAHugeNote();
     void copyPutsFileTextOnClipboard();
     void editStartsNoteProgram();
     void linkClickTogglesRowAndKeepsSelection();
@@ -218,6 +220,50 @@ void TestBrowserWindow::deleteWithoutSelectionAsksNothing()
     QVERIFY(MessageBox::shownInTestMode().isEmpty());
     QVERIFY(m_starts.isEmpty());
     QCOMPARE(m_form->Rows()->rowCount(), 1);
+}
+
+void TestBrowserWindow::deleteBoxShowsTheBeginningOfAHugeNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the box's text after the question and the empty line
+
+    const QString ellipsis = QStringLiteral("\u2026\n");
+    QString manyLines;
+    for (int line = 0; line < 100000; ++line)
+        manyLines += QStringLiteral("line %1 of a long note\n").arg(line);
+    QString firstLines;
+    for (int line = 0; line < 20; ++line)
+        firstLines += QStringLiteral("line %1 of a long note\n").arg(line);
+    QTest::newRow("100,000 lines") << manyLines << firstLines + ellipsis;
+    QTest::newRow("one line of a million characters")
+        << QString(1000000, QLatin1Char('w')) << QString(1000, QLatin1Char('w')) + "\n" + ellipsis;
+    QTest::newRow("a million empty lines")
+        << "x" + QString(1000000, QLatin1Char('\n')) << "x\n" + QString(19, QLatin1Char('\n')) + ellipsis;
+}
+
+// The box gets the beginning of the note only; the answer deletes the whole note as ever.
+void TestBrowserWindow::deleteBoxShowsTheBeginningOfAHugeNote()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const QString folder = NotesFolder();
+    const QString path = WriteNote(folder, QStringLiteral("huge"), text, 255);
+    QVERIFY(OpenList());
+    QCOMPARE(m_form->Rows()->rowCount(), 1);
+    SelectOnly(0);
+
+    MessageBox::setNextAnswer(QMessageBox::Cancel);
+    m_form->ButtonDeleteClick();
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+    QCOMPARE(MessageBox::shownInTestMode().front().text,
+             QStringLiteral("Are you sure you want to delete this note?\n\n") + shown);
+    QVERIFY(QFile::exists(path));
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    m_form->ButtonDeleteClick();
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("huge.npm")));
+    QCOMPARE(m_form->Rows()->rowCount(), 0);
 }
 
 void TestBrowserWindow::copyPutsFileTextOnClipboard()

@@ -3,6 +3,7 @@
 #include "components/FileDialogAnswer.h"
 #include "components/KestrixDialog.h"
 #include "components/KestrixLibrary.h"
+#include "components/LibrarySearchPath.h"
 #include "tests/components/kestrix_standin/KestrixStandin.h"
 #include "tray/AlarmSoundDialog.h"
 
@@ -117,6 +118,12 @@ private:
     decltype(&KestrixStandin_HookAnswer) hookAnswer = nullptr;
 };
 
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Counts the system dialogs asked for; each is cancelled.
 struct SystemDialogCounter
 {
@@ -155,8 +162,10 @@ private slots:
     void guidTextRoundTrips();
     void malformedGuidTextThrows_data();
     void malformedGuidTextThrows();
-    void libraryIsLookedForInOwnFolderNeverCurrentFolder_data();
-    void libraryIsLookedForInOwnFolderNeverCurrentFolder();
+    void libraryPathReachesCurrentFolder_data();
+    void libraryPathReachesCurrentFolder();
+    void libraryIsLookedForOnceNeverInCurrentFolder_data();
+    void libraryIsLookedForOnceNeverInCurrentFolder();
 
 private:
     std::unique_ptr<Standin> m_standin;
@@ -503,52 +512,127 @@ void TestKestrixLibrary::malformedGuidTextThrows()
     QCOMPARE(dialog.DialogGUID(), QStringLiteral("{38E40701-9B88-49A7-913C-25D7D7FF609D}"));
 }
 
-void TestKestrixLibrary::libraryIsLookedForInOwnFolderNeverCurrentFolder_data()
+void TestKestrixLibrary::libraryPathReachesCurrentFolder_data()
 {
-    QTest::addColumn<bool>("besideProgram");
-    QTest::addColumn<QString>("currentFolder"); // "standin": the stand-in's own folder
-    QTest::addColumn<QString>("libraryPath");   // "standin": that folder, absolute
-    QTest::addColumn<bool>("bound");
+    QTest::addColumn<QByteArray>("libraryPath"); // "{cwd}": the current folder, absolute
+    QTest::addColumn<bool>("reaches");
 
-    QTest::newRow("beside the program") << true << QString() << QString() << true;
-    QTest::newRow("on the library path") << false << QString() << QStringLiteral("standin") << true;
-    QTest::newRow("nowhere") << false << QString() << QString() << false;
-    QTest::newRow("current folder alone") << false << QStringLiteral("standin") << QString() << false;
-    QTest::newRow("current folder through an empty entry")
-        << false << QStringLiteral("standin") << QStringLiteral("/nonexistent::/nonexistent2") << false;
-    QTest::newRow("current folder through '.'")
-        << false << QStringLiteral("standin") << QStringLiteral(".") << false;
-    QTest::newRow("current folder named in full")
-        << false << QStringLiteral("standin") << QStringLiteral("standin") << false;
+    QTest::newRow("unset") << QByteArray() << false;
+    QTest::newRow("set but empty: the loader ignores it") << QByteArray("") << false;
+    QTest::newRow("one folder") << QByteArray("/usr/lib") << false;
+    QTest::newRow("two folders, ':'") << QByteArray("/usr/lib:/lib") << false;
+    QTest::newRow("two folders, ';'") << QByteArray("/usr/lib;/lib") << false;
+    QTest::newRow("a subfolder named in full") << QByteArray("{cwd}/sub") << false;
+    QTest::newRow("'.' after ';'") << QByteArray("/usr/lib;.") << true;
+    QTest::newRow("empty entry after ';'") << QByteArray("/nonexistent;") << true;
+    QTest::newRow("empty entry before ';'") << QByteArray(";/nonexistent") << true;
+    QTest::newRow("empty entry after ':'") << QByteArray("/nonexistent:") << true;
+    QTest::newRow("empty entry between ':' and ';'") << QByteArray("/a:;/b") << true;
+    QTest::newRow("a lone separator") << QByteArray(";") << true;
+    QTest::newRow("'.'") << QByteArray(".") << true;
+    QTest::newRow("relative") << QByteArray("/usr/lib:lib") << true;
+    QTest::newRow("'..'") << QByteArray("..") << true;
+    QTest::newRow("expanded token") << QByteArray("$ORIGIN/lib") << true;
+    QTest::newRow("expanded token in an absolute entry") << QByteArray("/opt/${LIB}") << true;
+    QTest::newRow("the folder in full") << QByteArray("{cwd}") << true;
+    QTest::newRow("the folder in full after ';'") << QByteArray("/usr/lib;{cwd}/") << true;
+    QTest::newRow("the folder through '.' and '..'") << QByteArray("{cwd}/sub/..") << true;
+    QTest::newRow("the folder through a link") << QByteArray("{link}") << true;
 }
 
-void TestKestrixLibrary::libraryIsLookedForInOwnFolderNeverCurrentFolder()
+void TestKestrixLibrary::libraryPathReachesCurrentFolder()
 {
-    QFETCH(bool, besideProgram);
-    QFETCH(QString, currentFolder);
+    QFETCH(QByteArray, libraryPath);
+    QFETCH(bool, reaches);
+    QTemporaryDir folders;
+    QVERIFY(folders.isValid());
+    const QString current = folders.filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(current + QStringLiteral("/sub")));
+    QVERIFY(QFile::link(current, folders.filePath(QStringLiteral("link"))));
+    libraryPath.replace("{cwd}", QFile::encodeName(current));
+    libraryPath.replace("{link}", QFile::encodeName(folders.filePath(QStringLiteral("link"))));
+    QCOMPARE(LibraryPathReachesFolder(libraryPath, current), reaches);
+}
+
+void TestKestrixLibrary::libraryIsLookedForOnceNeverInCurrentFolder_data()
+{
+    QTest::addColumn<QString>("beside");        // beside the program: "complete", "incomplete", "garbage"
+    QTest::addColumn<bool>("inCompleteFolder"); // else the program's own folder is the current one
+    QTest::addColumn<QString>("libraryPath");   // {complete}, {incomplete}: the stand-ins' folders
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<QStringList>("loaded"); // the stand-ins that ran their initialisers
+
+    const QString none;
+    const QStringList complete{QStringLiteral("complete")};
+    const QStringList incomplete{QStringLiteral("without-settings-window")};
+    QTest::newRow("beside the program") << "complete" << false << none << true << complete;
+    QTest::newRow("on the library path") << none << false << "{complete}" << true << complete;
+    QTest::newRow("nowhere") << none << false << none << false << QStringList();
+
+    QTest::newRow("current folder alone") << none << true << none << false << QStringList();
+    QTest::newRow("current folder through an empty entry")
+        << none << true << "/nonexistent::/nonexistent2" << false << QStringList();
+    QTest::newRow("current folder through an empty entry after ';'")
+        << none << true << "/nonexistent;" << false << QStringList();
+    QTest::newRow("current folder through '.' after ';'")
+        << none << true << "/usr/lib;." << false << QStringList();
+    QTest::newRow("current folder through '.'") << none << true << "." << false << QStringList();
+    QTest::newRow("current folder named in full") << none << true << "{complete}" << false << QStringList();
+
+    // The first library found is the only one loaded.
+    QTest::newRow("incomplete beside the program, complete on the library path")
+        << "incomplete" << false << "{complete}" << false << incomplete;
+    QTest::newRow("no library beside the program, complete on the library path")
+        << "garbage" << false << "{complete}" << false << QStringList();
+    QTest::newRow("incomplete first on the library path")
+        << none << false << "{incomplete};{complete}" << false << incomplete;
+    QTest::newRow("complete first on the library path")
+        << none << false << "{complete}:{incomplete}" << true << complete;
+}
+
+void TestKestrixLibrary::libraryIsLookedForOnceNeverInCurrentFolder()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, inCompleteFolder);
     QFETCH(QString, libraryPath);
     QFETCH(bool, bound);
-    const QString standinFolder = QFileInfo(CompleteLibrary).absolutePath();
+    QFETCH(QStringList, loaded);
+    const QString completeFolder = QFileInfo(CompleteLibrary).absolutePath();
+    const QString incompleteFolder = QFileInfo(IncompleteLibrary).absolutePath();
     QTemporaryDir programFolder;
     QVERIFY(programFolder.isValid());
     const QString probe = programFolder.filePath(QStringLiteral("kestrix_bind_probe"));
     QVERIFY(QFile::copy(QStringLiteral(KESTRIX_BIND_PROBE), probe));
-    if (besideProgram)
-        QVERIFY(QFile::copy(CompleteLibrary, programFolder.filePath(QStringLiteral("libKestrix.so"))));
+    const QString besideProgram = programFolder.filePath(QStringLiteral("libKestrix.so"));
+    if (beside == QLatin1String("complete"))
+        QVERIFY(QFile::copy(CompleteLibrary, besideProgram));
+    else if (beside == QLatin1String("incomplete"))
+        QVERIFY(QFile::copy(IncompleteLibrary, besideProgram));
+    else if (beside == QLatin1String("garbage"))
+        QVERIFY(WriteBytes(besideProgram, "not a library"));
+    QTemporaryDir logFolder;
+    QVERIFY(logFolder.isValid());
+    const QString loadLog = logFolder.filePath(QStringLiteral("loaded.log"));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-    if (!libraryPath.isEmpty())
-        environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
-                           libraryPath == QLatin1String("standin") ? standinFolder : libraryPath);
+    if (!libraryPath.isEmpty()) {
+        libraryPath.replace(QStringLiteral("{complete}"), completeFolder);
+        libraryPath.replace(QStringLiteral("{incomplete}"), incompleteFolder);
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath);
+    }
+    environment.insert(QStringLiteral("KESTRIX_STANDIN_LOAD_LOG"), loadLog);
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(currentFolder.isEmpty() ? programFolder.path() : standinFolder);
+    process.setWorkingDirectory(inCompleteFolder ? completeFolder : programFolder.path());
     process.start(probe, {});
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
              bound ? QStringLiteral("bound") : QStringLiteral("unbound"));
+    QFile log(loadLog);
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    QCOMPARE(logged.split(QLatin1Char('\n'), Qt::SkipEmptyParts), loaded);
 }
 
 QTEST_MAIN(TestKestrixLibrary)

@@ -1,6 +1,7 @@
 // A note in alarm mode: its sound once its time is up, the audio output it plays through, the
 // countdown keeping to the clock, and the set-timer dialog opened from the note. The countdown is
 // driven by hand at a mock clock; beeps are counted, not heard.
+#include "common/audio/SoundFileOpener.h"
 #include "common/gui/Beep.h"
 #include "note/FormTimer.h"
 #include "note/NoteAlarm.h"
@@ -8,6 +9,7 @@
 #include "note/SpinEdit.h"
 #include "tests/mock/MockClock.h"
 #include "tests/note/NoteFixture.h"
+#include "tests/support/HeldSoundOpens.h"
 #include "tests/support/WavFixture.h"
 
 #include <QFileInfo>
@@ -70,6 +72,17 @@ public:
         note->Timer1sTimer();
     }
 
+    // The same, then until a sound file the tick began to open has come back from its thread.
+    [[nodiscard]] bool tickAfterAndSettle(qint64 seconds)
+    {
+        tickAfter(seconds);
+        return settled();
+    }
+    [[nodiscard]] bool settled()
+    {
+        return QTest::qWaitFor([this] { return !audio().OpeningSound(); }, soundEndTimeoutMs);
+    }
+
     // Alarm mode on with the mouse, then the slider to the end of the note's time.
     void soundAtTheEnd()
     {
@@ -104,6 +117,12 @@ private slots:
     void alarmOffLetsTheSoundEndAndStartsNoMore();
     void soundingNoteStaysAtItsEndAndKeepsItsLook();
     void noteEndStopsTheSound();
+    void brokenFileIsOpenedOnceThenBeeps();
+    void changedFileIsTriedAgain_data();
+    void changedFileIsTriedAgain();
+    void ticksRunWhileTheFileIsOpened();
+    void soundOpenedAfterAlarmOffStaysSilent();
+    void noteEndDoesNotWaitForTheFile();
 
     void versionCheck_data();
     void versionCheck();
@@ -174,7 +193,7 @@ void TestNoteAlarm::beepsEverySecondWithoutUsableSound()
     alarm.soundAtTheEnd();
     QCOMPARE(alarm.beeps(), 0); // the slider reaching its end is not an alarm second
     for (int second = 1; second <= 4; ++second) {
-        alarm.tickAfter(1);
+        QVERIFY(alarm.tickAfterAndSettle(1));
         QCOMPARE(alarm.beeps(), second);
     }
     QCOMPARE(alarm.audio().AudioReady(), opensAudio);
@@ -195,7 +214,7 @@ void TestNoteAlarm::shortSoundRepeatsEverySecond()
         alarm.soundAtTheEnd();
         QList<HSTREAM> streams;
         for (int second = 0; second < 3; ++second) {
-            alarm.tickAfter(1);
+            QVERIFY(alarm.tickAfterAndSettle(1));
             const HSTREAM playing = alarm.audio().AlarmStream();
             QVERIFY(playing != 0);
             QVERIFY(!streams.contains(playing));
@@ -222,7 +241,7 @@ void TestNoteAlarm::longSoundIsNotRestartedWhilePlaying()
     SetAlertFile(longSound);
     AlarmNote alarm;
     alarm.soundAtTheEnd();
-    alarm.tickAfter(1);
+    QVERIFY(alarm.tickAfterAndSettle(1));
     const HSTREAM playing = alarm.audio().AlarmStream();
     QVERIFY(playing != 0);
     for (int second = 0; second < 3; ++second) {
@@ -242,7 +261,7 @@ void TestNoteAlarm::alertFileIsReadAtEverySecond()
     alarm.tickAfter(1);
     QCOMPARE(alarm.beeps(), 1);
     SetAlertFile(longSound);
-    alarm.tickAfter(1);
+    QVERIFY(alarm.tickAfterAndSettle(1));
     QCOMPARE(alarm.beeps(), 1);
     QCOMPARE(BASS_ChannelIsActive(alarm.audio().AlarmStream()), BASS_ACTIVE_PLAYING);
     SetAlertFile(QString()); // and taken away again
@@ -256,7 +275,7 @@ void TestNoteAlarm::alarmOffLetsTheSoundEndAndStartsNoMore()
     SetAlertFile(folder.filePath(QStringLiteral("half.wav")));
     AlarmNote alarm;
     alarm.soundAtTheEnd();
-    alarm.tickAfter(1);
+    QVERIFY(alarm.tickAfterAndSettle(1));
     const HSTREAM playing = alarm.audio().AlarmStream();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
 
@@ -301,7 +320,7 @@ void TestNoteAlarm::noteEndStopsTheSound()
     SetAlertFile(longSound);
     AlarmNote alarm;
     alarm.soundAtTheEnd();
-    alarm.tickAfter(1);
+    QVERIFY(alarm.tickAfterAndSettle(1));
     const HSTREAM playing = alarm.audio().AlarmStream();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
     alarm.note->ButtonCloseClick();
@@ -309,6 +328,137 @@ void TestNoteAlarm::noteEndStopsTheSound()
     QCOMPARE(alarm.note.exits.count(), 1);
     alarm.note.form.reset();
     QCOMPARE(BASS_ChannelIsActive(playing), BASS_ACTIVE_STOPPED);
+}
+
+// A file the library cannot make a stream of is opened at the first alarm second only; from then
+// on the beep stands in at once, every second.
+void TestNoteAlarm::brokenFileIsOpenedOnceThenBeeps()
+{
+    const QString broken = folder.filePath(QStringLiteral("broken.wav"));
+    QVERIFY(WavFixture::writeBytes(broken, QByteArray(4096, 'x')));
+    SetAlertFile(broken);
+    HeldSoundOpens opens;
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    for (int second = 1; second <= 5; ++second) {
+        QVERIFY(alarm.tickAfterAndSettle(1));
+        QCOMPARE(alarm.beeps(), second);
+        QCOMPARE(opens.opens(), 1);
+        QVERIFY(!alarm.audio().OpeningSound());
+    }
+    QCOMPARE(alarm.audio().AlarmStream(), HSTREAM(0));
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+}
+
+void TestNoteAlarm::changedFileIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("grown, still no sound") << "grown" << false;
+    QTest::newRow("replaced by a sound") << "sound" << true;
+    QTest::newRow("another file chosen") << "other" << true;
+}
+
+void TestNoteAlarm::changedFileIsTriedAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, plays);
+    const QString broken = folder.filePath(QStringLiteral("changing.wav"));
+    QVERIFY(WavFixture::writeBytes(broken, QByteArray(4096, 'x')));
+    SetAlertFile(broken);
+    HeldSoundOpens opens;
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    QVERIFY(alarm.tickAfterAndSettle(1));
+    QVERIFY(alarm.tickAfterAndSettle(1));
+    QCOMPARE(opens.opens(), 1);
+    QCOMPARE(alarm.beeps(), 2);
+
+    if (change == QLatin1String("grown"))
+        QVERIFY(WavFixture::writeBytes(broken, QByteArray(8192, 'x')));
+    else if (change == QLatin1String("sound"))
+        QVERIFY(WavFixture::writeToneWav(broken, 30));
+    else
+        SetAlertFile(longSound);
+    QVERIFY(alarm.tickAfterAndSettle(1));
+    QCOMPARE(opens.opens(), 2);
+    QCOMPARE(alarm.beeps(), plays ? 2 : 3);
+    QCOMPARE(BASS_ChannelIsActive(alarm.audio().AlarmStream()),
+             plays ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED);
+    if (change == QLatin1String("other")) {
+        // Chosen again unchanged, the broken file is still known as broken.
+        SetAlertFile(broken);
+        BASS_ChannelStop(alarm.audio().AlarmStream());
+        QVERIFY(alarm.tickAfterAndSettle(1));
+        QCOMPARE(opens.opens(), 2);
+        QCOMPARE(alarm.beeps(), 3);
+    }
+}
+
+// The file is opened off the UI thread: while its open is held, the countdown's ticks run on and
+// start no second open; the sound (or here the beep) comes when the open is let go.
+void TestNoteAlarm::ticksRunWhileTheFileIsOpened()
+{
+    const QString broken = folder.filePath(QStringLiteral("slow.wav"));
+    QVERIFY(WavFixture::writeBytes(broken, QByteArray(4096, 'x')));
+    SetAlertFile(broken);
+    HeldSoundOpens opens(true);
+    AlarmNote alarm;
+    alarm.note.drag(AgeSliderEnd + 3);
+    alarm.note.button("ToolButtonAlert")->click();
+    alarm.tickAfter(3);
+    QCOMPARE(alarm.note.state().position(), AgeSliderEnd);
+    QVERIFY(opens.waitUntilHolding());
+    for (int second = 0; second < 3; ++second) {
+        alarm.tickAfter(1);
+        QVERIFY(alarm.audio().OpeningSound());
+    }
+    QCOMPARE(opens.opens(), 1);
+    QCOMPARE(alarm.beeps(), 0);
+
+    opens.release();
+    QVERIFY(alarm.settled());
+    QCOMPARE(alarm.beeps(), 1);
+    QVERIFY(alarm.tickAfterAndSettle(1));
+    QCOMPARE(alarm.beeps(), 2);
+    QCOMPARE(opens.opens(), 1);
+}
+
+void TestNoteAlarm::soundOpenedAfterAlarmOffStaysSilent()
+{
+    SetAlertFile(longSound);
+    HeldSoundOpens opens(true);
+    AlarmNote alarm;
+    alarm.soundAtTheEnd();
+    alarm.tickAfter(1);
+    QVERIFY(opens.waitUntilHolding());
+    alarm.note.button("ToolButtonAlert")->click(); // alarm mode off while the file is opened
+    opens.release();
+    QVERIFY(alarm.settled());
+    QCOMPARE(alarm.audio().AlarmStream(), HSTREAM(0));
+    QCOMPARE(alarm.beeps(), 0);
+}
+
+// Trashing a note while its sound file is still being opened ends it at once; the open's thread
+// then gives up and ends by itself, and nothing of it reaches the note that is gone.
+void TestNoteAlarm::noteEndDoesNotWaitForTheFile()
+{
+    SetAlertFile(longSound);
+    HeldSoundOpens opens(true);
+    std::optional<AlarmNote> alarm;
+    alarm.emplace();
+    alarm->soundAtTheEnd();
+    alarm->tickAfter(1);
+    QVERIFY(opens.waitUntilHolding());
+    alarm->note->ButtonCloseClick();
+    alarm->note->Timer10msTimer();
+    QCOMPARE(alarm->note.exits.count(), 1);
+    alarm.reset(); // the note's end, while the open is still held
+    QCOMPARE(SoundFileOpener::runningThreads(), 1);
+
+    opens.release();
+    QTRY_COMPARE_WITH_TIMEOUT(SoundFileOpener::runningThreads(), 0, soundEndTimeoutMs);
+    QVERIFY(!BASS_Free()); // the note's end closed the output, and nothing opened it again
 }
 
 void TestNoteAlarm::versionCheck_data()

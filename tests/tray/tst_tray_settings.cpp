@@ -6,6 +6,7 @@
 #include "common/paths/Paths.h"
 #include "common/settings/IniFile.h"
 #include "components/KestrixDialog.h"
+#include "tests/support/HeldSoundOpens.h"
 #include "tests/support/WavFixture.h"
 #include "tray/AutostartEntry.h"
 #include "tray/ColorChoice.h"
@@ -111,6 +112,7 @@ private slots:
     void hidingLeavesTheTestSoundPlaying();
     void testButtonShowsPlayAtTheEnd();
     void testButtonBeepsForUnplayableFile();
+    void testButtonOpensTheFileOffTheUIThread();
     void missingFileLeavesPlayingSoundAlone();
     void outputThatCannotOpenIsReportedAtEachClick();
 
@@ -135,6 +137,12 @@ private:
         return control<QToolButton>(form, "ToolButtonTestAlarmSound");
     }
     void clickTest(TFormSettings &form) { QTest::mouseClick(testButton(form), Qt::LeftButton); }
+    // Clicks the test button and waits until the file it opens, if any, has come back.
+    [[nodiscard]] bool clickTestAndSettle(TFormSettings &form)
+    {
+        clickTest(form);
+        return QTest::qWaitFor([&] { return !form.TestSoundOpening(); }, 10000);
+    }
     void click(TFormSettings &form, const char *name)
     {
         QTest::mouseClick(control<QAbstractButton>(form, name), Qt::LeftButton);
@@ -587,7 +595,7 @@ void TestSettings::testButtonPlaysAndStops()
 {
     auto form = makeWindow();
     control<QLineEdit>(*form, "EditAlertFile")->setText(m_longSound);
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
     QCOMPARE(testButton(*form)->accessibleName(), QStringLiteral("Stop"));
     QCOMPARE(m_audioInitCalls, 1);
@@ -597,7 +605,7 @@ void TestSettings::testButtonPlaysAndStops()
     QCOMPARE(testButton(*form)->accessibleName(), QStringLiteral("Play"));
 
     // The stopped stream is gone, so the next click plays afresh; the output stays open.
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
     clickTest(*form);
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
@@ -610,7 +618,7 @@ void TestSettings::hidingLeavesTheTestSoundPlaying()
     auto form = makeWindow();
     form->show();
     control<QLineEdit>(*form, "EditAlertFile")->setText(m_longSound);
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     click(*form, "ButtonOk");
     QVERIFY(form->isHidden());
     form->show();
@@ -632,17 +640,48 @@ void TestSettings::testButtonShowsPlayAtTheEnd()
     QCOMPARE(m_beeps, 0);
 }
 
+// The start fails: the beep, and the button shows Play again, ready for the next try.
 void TestSettings::testButtonBeepsForUnplayableFile()
 {
     const QString garbage = m_folder.filePath(QStringLiteral("garbage.wav"));
     QVERIFY(WavFixture::writeBytes(garbage, "this is not a sound file at all"));
     auto form = makeWindow();
     control<QLineEdit>(*form, "EditAlertFile")->setText(garbage);
-    clickTest(*form);
-    QCOMPARE(m_beeps, 1);
-    clickTest(*form);
-    QCOMPARE(m_beeps, 2);
+    for (int click = 1; click <= 2; ++click) {
+        QVERIFY(clickTestAndSettle(*form));
+        QCOMPARE(m_beeps, click);
+        QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
+        QCOMPARE(testButton(*form)->accessibleName(), QStringLiteral("Play"));
+    }
     QVERIFY(MessageBox::shownInTestMode().isEmpty());
+}
+
+// While the file is being opened the window answers: a second click stops the sound before it
+// starts, and the next one opens the file again.
+void TestSettings::testButtonOpensTheFileOffTheUIThread()
+{
+    HeldSoundOpens opens(true);
+    auto form = makeWindow();
+    control<QLineEdit>(*form, "EditAlertFile")->setText(m_longSound);
+    clickTest(*form);
+    QVERIFY(opens.waitUntilHolding());
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
+    QVERIFY(form->TestSoundOpening());
+
+    clickTest(*form);
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
+    QVERIFY(!form->TestSoundOpening());
+    opens.release();
+    QTRY_COMPARE(SoundFileOpener::runningThreads(), 0);
+    QCoreApplication::processEvents(); // whatever the ended thread posted is delivered by now
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
+
+    QVERIFY(clickTestAndSettle(*form));
+    QCOMPARE(opens.opens(), 2);
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));
+    clickTest(*form); // it plays, so this click stops it
+    QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::PlayImage));
+    QCOMPARE(m_beeps, 0);
 }
 
 void TestSettings::missingFileLeavesPlayingSoundAlone()
@@ -650,7 +689,7 @@ void TestSettings::missingFileLeavesPlayingSoundAlone()
     auto form = makeWindow();
     auto *edit = control<QLineEdit>(*form, "EditAlertFile");
     edit->setText(m_longSound);
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     edit->setText(QStringLiteral("/nonexistent/alarm.wav"));
     clickTest(*form);
     QCOMPARE(m_beeps, 1);
@@ -675,15 +714,15 @@ void TestSettings::outputThatCannotOpenIsReportedAtEachClick()
     MessageBox::clearShown();
     control<QLineEdit>(*form, "EditAlertFile")->setText(m_longSound);
     const QString error = QStringLiteral("Error initializing bass.dll version 2.4.");
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     QCOMPARE(ShownTexts(), QStringList{error});
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     QCOMPARE(ShownTexts(), QStringList({error, error}));
     QVERIFY(!host.AudioInitialized());
 
     // Once an output can be opened the next click plays.
     qputenv("SDL_AUDIODRIVER", "dummy");
-    clickTest(*form);
+    QVERIFY(clickTestAndSettle(*form));
     QCOMPARE(ShownTexts().size(), 2);
     QVERIFY(host.AudioInitialized());
     QCOMPARE(form->TestSoundImageIndex(), int(TFormSettings::StopImage));

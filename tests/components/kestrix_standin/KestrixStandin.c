@@ -72,6 +72,18 @@ static void logCall(const char *entry)
     fclose(log);
 }
 
+/* Says in the file KESTRIX_STANDIN_LOAD_LOG that a program loaded this library at all, and which
+ * build it was: a library that must not be used must not even run its initialisers. */
+__attribute__((constructor)) static void logLoad(void)
+{
+    const char *logPath = getenv("KESTRIX_STANDIN_LOAD_LOG");
+    FILE *log = logPath ? fopen(logPath, "a") : NULL;
+    if (!log)
+        return;
+    fprintf(log, "%s\n", KESTRIX_STANDIN_BUILD);
+    fclose(log);
+}
+
 /* The environment's answer file, UTF-8 turned into UTF-16 (characters of the basic plane). */
 static int scriptFromEnvironment(void)
 {

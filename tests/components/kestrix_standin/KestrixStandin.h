@@ -3,7 +3,9 @@
  * given and plays hook messages back. A test in the same process drives it through the
  * functions below (found with dlsym); a test that starts a program drives it through the
  * environment instead: KESTRIX_STANDIN_ANSWER names the one file each dialog answers with, and
- * KESTRIX_STANDIN_LOG names a file that gets the entry's name as a line at each call.
+ * KESTRIX_STANDIN_LOG names a file that gets the entry's name as a line at each call. When a
+ * program loads the library, KESTRIX_STANDIN_LOAD_LOG names a file that gets the build's name
+ * ("complete" or "without-settings-window") as a line.
  */
 #ifndef PINDRA_TESTS_KESTRIXSTANDIN_H
 #define PINDRA_TESTS_KESTRIXSTANDIN_H
