@@ -197,11 +197,8 @@ void TFormNotesList::ButtonDeleteClick()
     const QPointer<TFormNotesList> self(this);
     const QMessageBox::StandardButton answer = MessageBox::question(
         this, DeleteConfirmationText(item->Note), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
-    // A box closed by the end of the program answers with its default button, Yes; that is no
-    // consent to delete anything.
-    if (!self || MessageBox::isProgramEnding())
-        return;
-    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+    // The list may have gone while the box was open; the end of the program answers Cancel.
+    if (!self || answer != QMessageBox::Yes)
         return;
     // Failures are ignored: the row goes anyway.
     QFile::remove(fileName);

@@ -13,8 +13,9 @@ class HttpGet;
 
 // One GET on a worker thread of its own, so that the UI thread never waits for the network.
 // The answer comes back on the thread that started the request; the object then deletes itself.
-// Deleting it earlier aborts the request and waits for the worker, which gives up at once, and
-// no answer comes.
+// Deleting it earlier aborts the request and joins the worker, which gives up at once in every
+// phase (a name lookup under way is left to libcurl's resolver thread, see HttpGet), and no
+// answer comes.
 class BackgroundHttpGet : public QObject
 {
     Q_OBJECT

@@ -47,20 +47,27 @@ void InitCurlOnce()
     (void)initialised;
 }
 
-void SetOptions(CURL *easy, const QByteArray &url, const HttpLimits &limits, Transfer &transfer)
+void SetOptions(CURL *easy, const QString &url, const HttpLimits &limits, Transfer &transfer)
 {
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, WebProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(url).constData());
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
     // Signals are no way to time out a request on a worker thread.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // An abort or time-out during a name lookup does not wait for the system's resolver, which
+    // may take many seconds with a name server that does not answer; the lookup's thread ends by
+    // itself.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, ReceiveBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReceiveHeader);
@@ -104,6 +111,14 @@ bool IsWebAddress(const QString &url)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QByteArray RedirectProtocolsFor(const QString &url)
+{
+    // A page fetched over TLS must not be replaced by one anybody on the way could have written.
+    if (QUrl(url).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return QByteArrayLiteral("https");
+    return QByteArray(WebProtocols);
+}
+
 HttpGet::HttpGet(QString url, HttpLimits limits) : m_url(std::move(url)), m_limits(limits)
 {
     InitCurlOnce();
@@ -124,9 +139,9 @@ void HttpGet::Abort()
 }
 
 // Drives the transfer until it ends, the read time-out passes or an abort comes; answers libcurl's
-// result when the transfer ended. libcurl's own speed limit counts in whole seconds, so the idle
-// clock is kept here: it starts once the connection stands (the connect time-out covers the time
-// before) and restarts with each byte.
+// result when the transfer ended, which includes libcurl's own connect and total time-outs.
+// libcurl's speed limit counts in whole seconds, so the idle clock is kept here: it starts once
+// the connection stands (the connect time-out covers the time before) and restarts with each byte.
 namespace {
 
 std::optional<CURLcode> RunTransfer(CURLM *multi, CURL *easy, const HttpLimits &limits,
@@ -165,7 +180,7 @@ std::optional<QString> HttpGet::Run()
         return std::nullopt;
     Transfer transfer;
     transfer.maxBodyBytes = m_limits.maxBodyBytes;
-    SetOptions(easy, m_url.toUtf8(), m_limits, transfer);
+    SetOptions(easy, m_url, m_limits, transfer);
     curl_multi_add_handle(m_multi, easy);
 
     const std::optional<CURLcode> result = RunTransfer(m_multi, easy, m_limits, m_abort, transfer);

@@ -6,6 +6,7 @@
 #include "common/paths/VersionInfo.h"
 #include "components/BackgroundHttpGet.h"
 #include "components/HttpGet.h"
+#include "components/VersionText.h"
 
 #include <QCoreApplication>
 
@@ -65,8 +66,9 @@ void TVersionUpdate::TellUser(bool newer, const QString &newerVersion)
     const QString message = QStringLiteral("New version available for ") + GetCompanyName(m_programFile) +
                             QStringLiteral("'s ") + GetFileDescription(m_programFile) + LineBreak +
                             QStringLiteral("Current version: ") + GetFileVersion(m_programFile) + LineBreak +
-                            QStringLiteral("Newer version: ") + newerVersion + LineBreak +
+                            QStringLiteral("Newer version: ") + ShownVersionText(newerVersion) + LineBreak +
                             QStringLiteral("Do you want to download the update now?");
+    // A box closed by the end of the program answers No.
     const auto answer =
         MessageBox::information(nullptr, message, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)

@@ -3,16 +3,19 @@
 #include "common/system/Seam.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 namespace pindra {
 
-// Modal message boxes for both programs. Text is always shown as plain text, since much
-// of what we show (paths, error reasons) comes from outside.
+// Message boxes for both programs: modal ones that answer, and notices that block nothing. Text
+// is always shown as plain text, since much of what we show (paths, error reasons) comes from
+// outside.
 //
-// Every box goes through one seam. Tests either replace it, or switch on test mode, which
-// replaces it with a recorder: no box is shown, each call is recorded and answered with the next
-// answer set (or the box's default button).
+// Every modal box goes through one seam. Tests either replace it, or switch on test mode, which
+// replaces it with a recorder: no modal box is shown, each call is recorded and answered with the
+// next answer set (or the box's default button). Notices are always shown; test mode records
+// them too.
 struct MessageBoxRequest
 {
     QWidget *parent = nullptr;
@@ -44,11 +47,19 @@ public:
                                                                                        QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
 
-    // The program is ending: open boxes close (answered with their default button) and no new box
-    // opens; every later call answers with the default button at once. A box must never hold up
-    // the end of a session or a signal to stop.
+    // A box that neither waits for its answer nor blocks any window: shown, and the call returns.
+    // It goes when the user closes it, when the program ends, or when the caller closes it, and
+    // deletes itself then. Null while the program is ending.
+    static QPointer<QMessageBox> notice(QWidget *parent, QMessageBox::Icon icon, const QString &text);
+
+    // The program is ending: open boxes close and no new box opens. Each box, open or asked for
+    // later, answers with endingAnswer(), so that nothing it asks consent for happens. A box must
+    // never hold up the end of a session or a signal to stop.
     static void setProgramEnding();
     static bool isProgramEnding();
+    // The refusal among the buttons (Cancel, No, No to All, Abort or Close, in that order), or
+    // NoButton when there is none; never a button that agrees to something.
+    static QMessageBox::StandardButton endingAnswer(QMessageBox::StandardButtons buttons);
 
     // Switching test mode on also clears the ending state, so that each test starts afresh.
     static void setTestMode(bool on);

@@ -537,7 +537,7 @@ void TestBrowserWindow::endOfProgramDeletesNothing()
     const QString path = WriteNote(NotesFolder(), QStringLiteral("note"), QStringLiteral("keep me"));
     QVERIFY(OpenList());
     SelectOnly(0);
-    // Boxes then answer with their default button, which for this question is Yes.
+    // The question's default button is Yes; a box the end of the program closes must not take it.
     MessageBox::setProgramEnding();
     m_form->ButtonDeleteClick();
     QVERIFY(QFile::exists(path));

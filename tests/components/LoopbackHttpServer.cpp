@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent)
@@ -39,9 +40,33 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     const Response &response = responses.at(std::min<qsizetype>(seen, responses.size() - 1));
     if (response.silent)
         return; // the socket stays open, unanswered, until the server goes
+    if (response.trickleInterval.count() > 0) {
+        trickle(socket, response);
+        return;
+    }
     socket->write("HTTP/1.1 " + QByteArray::number(response.status) +
                   " Answer\r\nContent-Length: " + QByteArray::number(response.body.size()) +
                   "\r\nConnection: close\r\n" + response.headers + "\r\n" + response.body);
     socket->disconnectFromHost();
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void LoopbackHttpServer::trickle(QTcpSocket *socket, const Response &response)
+{
+    socket->write("HTTP/1.1 200 Answer\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                  "\r\nConnection: close\r\n\r\n");
+    // The timer belongs to the socket: it stops when the client goes or the server does.
+    auto *timer = new QTimer(socket);
+    connect(socket, &QTcpSocket::disconnected, timer, &QTimer::stop);
+    connect(timer, &QTimer::timeout, socket,
+            [this, socket, timer, body = response.body, sent = qsizetype(0)]() mutable {
+                if (sent == body.size() || socket->state() != QAbstractSocket::ConnectedState) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid(sent++, 1));
+                ++m_bytesTrickled;
+            });
+    timer->start(response.trickleInterval);
 }

@@ -4,6 +4,7 @@
 #include "common/gui/UrlOpener.h"
 #include "components/BodyText.h"
 #include "components/HttpGet.h"
+#include "components/VersionText.h"
 #include "components/VersionUpdate.h"
 #include "tests/components/LoopbackHttpServer.h"
 #include "tests/paths/ElfFixture.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -50,10 +52,16 @@ private slots:
     void failedRequestsAnswerNo_data();
     void failedRequestsAnswerNo();
     void redirectIsFollowed();
+    void redirectStaysOnTls_data();
+    void redirectStaysOnTls();
+    void tricklingServerMeetsTotalDeadline();
     void bodyIsDecodedByCharset_data();
     void bodyIsDecodedByCharset();
     void dialogSequences_data();
     void dialogSequences();
+    void shownVersionText_data();
+    void shownVersionText();
+    void endOfProgramDoesNotTakeTheOffer();
     void deletingAbortsRunningRequest();
 
 private:
@@ -245,7 +253,7 @@ void TestVersionUpdate::dialogSequences_data()
 
     const Response published = LoopbackHttpServer::text("1.3.0.2\r\n");
     const Response failed = LoopbackHttpServer::status(503);
-    const QString newer = NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.2\r\n"));
+    const QString newer = NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.2"));
     QTest::newRow("newer, Yes") << QList<Response>{published} << QMessageBox::Yes << true << newer << true;
     QTest::newRow("newer, No") << QList<Response>{published} << QMessageBox::No << true << newer << false;
     QTest::newRow("second request fails") << QList<Response>{published, failed} << QMessageBox::Ok << false
@@ -256,6 +264,16 @@ void TestVersionUpdate::dialogSequences_data()
     QTest::newRow("text after the number shown whole")
         << QList<Response>{LoopbackHttpServer::text("1.3.0.0 beta")} << QMessageBox::No << true
         << NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.0 beta")) << false;
+    QByteArray manyLines = "1.3.0.0\r\n";
+    for (int i = 0; i < 4500; ++i)
+        manyLines += "line " + QByteArray::number(i) + "\r\n";
+    QTest::newRow("first line of a long file only")
+        << QList<Response>{LoopbackHttpServer::text(manyLines)} << QMessageBox::No << true
+        << NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.0")) << false;
+    QTest::newRow("long line cut")
+        << QList<Response>{LoopbackHttpServer::text("1.3.0.0 " + QByteArray(60 * 1024, 'x'))}
+        << QMessageBox::No << true
+        << NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.0 ") + QString(56, 'x')) << false;
 }
 
 void TestVersionUpdate::dialogSequences()
@@ -283,6 +301,101 @@ void TestVersionUpdate::dialogSequences()
     QCOMPARE(shown.at(0).icon, QMessageBox::Information);
     QCOMPARE(shown.at(0).text, message);
     QCOMPARE(m_opened, opensDownload ? QList<QUrl>{QUrl(DownloadUrl)} : QList<QUrl>{});
+}
+
+void TestVersionUpdate::redirectStaysOnTls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("protocols");
+
+    QTest::newRow("https") << QStringLiteral("https://example.org/v.txt") << QByteArray("https");
+    QTest::newRow("HTTPS, any case") << QStringLiteral("HTTPS://example.org/v.txt") << QByteArray("https");
+    QTest::newRow("http") << QStringLiteral("http://example.org/v.txt") << QByteArray("http,https");
+    QTest::newRow("HTTP, any case") << QStringLiteral("hTTp://example.org/v.txt") << QByteArray("http,https");
+}
+
+void TestVersionUpdate::redirectStaysOnTls()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, protocols);
+    QCOMPARE(RedirectProtocolsFor(url), protocols);
+}
+
+void TestVersionUpdate::tricklingServerMeetsTotalDeadline()
+{
+    // A byte every 100 ms never lets the read time-out pass; the whole body would take 6 s.
+    m_limits.readTimeout = std::chrono::seconds(10);
+    m_limits.totalTimeout = std::chrono::seconds(1);
+    const QByteArray body = "9.9.9.9" + QByteArray(53, ' ');
+    m_server->respond(VersionPath, {LoopbackHttpServer::trickle(body, std::chrono::milliseconds(100))});
+    const auto update = makeUpdate("1.0.0.0", m_server->url(VersionPath));
+    QCOMPARE(silentCheck(*update), std::optional<bool>(false));
+    QVERIFY2(m_server->bytesTrickled() < body.size(), "the whole body came before the deadline");
+}
+
+void TestVersionUpdate::shownVersionText_data()
+{
+    QTest::addColumn<QString>("fetched");
+    QTest::addColumn<QString>("shown");
+
+    const QString emoji = QStringLiteral("\U0001F600");
+    QString emojis;
+    for (int i = 0; i < 70; ++i)
+        emojis += emoji;
+    QTest::newRow("version and line break") << QStringLiteral("1.3.0.2\r\n") << QStringLiteral("1.3.0.2");
+    QTest::newRow("text after the number")
+        << QStringLiteral("1.3.0.0 beta") << QStringLiteral("1.3.0.0 beta");
+    QTest::newRow("first line only") << QStringLiteral("1.3\nsecond\nthird") << QStringLiteral("1.3");
+    QTest::newRow("CR alone ends the line") << QStringLiteral("1.3\rsecond") << QStringLiteral("1.3");
+    QTest::newRow("line separator ends the line")
+        << QStringLiteral("1.3\u2028second") << QStringLiteral("1.3");
+    QTest::newRow("blank lines before it skipped")
+        << QStringLiteral("\r\n  \r\n 1.4.0.0 \r\nmore") << QStringLiteral("1.4.0.0");
+    QTest::newRow("cut at 64") << QString(100, 'x') << QString(64, 'x');
+    QTest::newRow("NUL and binary dropped")
+        << QStringLiteral("1.3\0\x01\x1b[2J.0\x7f\t.1") << QStringLiteral("1.3[2J.0.1");
+    QTest::newRow("direction override and byte order mark dropped")
+        << QStringLiteral("\uFEFF1.3\u202E0.0") << QStringLiteral("1.30.0");
+    QTest::newRow("broken surrogate dropped")
+        << QString(QChar(0xD83D)) + QStringLiteral("1.3") << QStringLiteral("1.3");
+    QTest::newRow("pairs counted as one, never split") << emojis << emojis.left(128);
+    QTest::newRow("cut after 63 and a pair") << QString(63, 'x') + emoji + emoji << QString(63, 'x') + emoji;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("nothing to show") << QStringLiteral("\r\n\t\0") << QString();
+}
+
+void TestVersionUpdate::shownVersionText()
+{
+    QFETCH(QString, fetched);
+    QFETCH(QString, shown);
+    QCOMPARE(ShownVersionText(fetched), shown);
+}
+
+void TestVersionUpdate::endOfProgramDoesNotTakeTheOffer()
+{
+    m_server->respond(VersionPath, {LoopbackHttpServer::text("1.3.0.2\r\n")});
+    const auto update = makeUpdate("1.2.0.0", m_server->url(VersionPath));
+    QCOMPARE(silentCheck(*update), std::optional<bool>(true));
+
+    // The real box, whose default button is Yes; the program ends while it is open.
+    MessageBox::setTestMode(false);
+    QString offered;
+    QTimer ending;
+    connect(&ending, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ending.stop();
+            offered = box->text();
+            MessageBox::setProgramEnding();
+        }
+    });
+    ending.start(10);
+    std::optional<bool> result;
+    update->IsNewerVersionAvailableDialog([&result](bool newer) { result = newer; });
+    QVERIFY(QTest::qWaitFor([&result] { return result.has_value(); }, 5000));
+    MessageBox::setTestMode(true);
+    QVERIFY(*result);
+    QCOMPARE(m_opened, QList<QUrl>{});
+    QCOMPARE(offered, NewerMessage(QStringLiteral("1.2.0.0"), QStringLiteral("1.3.0.2")));
 }
 
 void TestVersionUpdate::deletingAbortsRunningRequest()

@@ -1,12 +1,16 @@
 // A version file's response as the update check reads it: the Content-Type header and the body
 // bytes, decoded to the version text that is compared and shown. Decoding settles the text: a
 // well-formed text encoded again in the same charset decodes to itself. Without a charset the body is UTF-8.
-// The text is never newer than itself, as the check compares it with the running version.
+// The text is never newer than itself, as the check compares it with the running version. As the
+// update offer shows it, it is one line of at most 64 characters, with nothing hidden in it, and
+// shaping it again changes nothing.
 #include "common/paths/VersionCompare.h"
 #include "components/BodyText.h"
+#include "components/VersionText.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -48,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray again = encode.encode(text);
         PINDRA_FUZZ_REQUIRE(DecodeBody(again, contentType) == text);
     }
+
+    const QString shown = ShownVersionText(text);
+    PINDRA_FUZZ_REQUIRE(shown.isValidUtf16());
+    PINDRA_FUZZ_REQUIRE(shown.toUcs4().size() <= MaxShownVersionLength);
+    for (const char32_t c : shown.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        PINDRA_FUZZ_REQUIRE(category != QChar::Other_Control && category != QChar::Other_Format &&
+                            category != QChar::Separator_Line && category != QChar::Separator_Paragraph);
+    }
+    PINDRA_FUZZ_REQUIRE(ShownVersionText(shown) == shown);
 
     PINDRA_FUZZ_REQUIRE(!IsNewerVersion(text, text));
     IsNewerVersion(QStringLiteral("1.4.4.182"), text);
