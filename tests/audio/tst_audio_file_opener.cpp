@@ -6,8 +6,10 @@
 #include "tests/support/HeldSoundOpens.h"
 #include "tests/support/WavFixture.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -134,7 +136,11 @@ void TestAudioFileOpener::cancelledOpenIsDroppedWithItsStream()
     SoundFileOpener opener;
     bool answered = false;
     opener.open(fixture("long.wav"), [&](const OpenedSound &) { answered = true; });
-    QTRY_COMPARE_WITH_TIMEOUT(SoundFileOpener::runningThreads(), 0, timeoutMs);
+    // Waited for without handling events, which would deliver the answer before the cancel.
+    QDeadlineTimer deadline(timeoutMs);
+    while (SoundFileOpener::runningThreads() != 0 && !deadline.hasExpired())
+        QThread::msleep(5);
+    QCOMPARE(SoundFileOpener::runningThreads(), 0);
     QCOMPARE(made.made().size(), 1);
     QVERIFY(made.made().front() != 0);
     opener.cancel(); // the answer is posted, not yet delivered
