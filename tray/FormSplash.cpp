@@ -49,6 +49,8 @@ constexpr int SplashPause = 2000;
 constexpr int TrayCheckDelay = 10000;
 // Hints of the host's windows stay up this long.
 constexpr int HintHidePauseMs = 30000;
+// How often the box about a missing notification area looks whether one has turned up.
+constexpr int TrayWatchInterval = 1000;
 constexpr int FadeStep = 4;
 constexpr int FadeEnd = 6;
 constexpr int TrayTipLength = 63;
@@ -181,6 +183,11 @@ void TFormSplash::CreateControls()
     m_timerTrayCheck->setInterval(TrayCheckDelay);
     m_timerTrayCheck->setSingleShot(true);
     connect(m_timerTrayCheck, &QTimer::timeout, this, &TFormSplash::TimerTrayCheckTimer);
+
+    m_timerTrayWatch = new QTimer(this);
+    m_timerTrayWatch->setObjectName(QStringLiteral("TimerTrayWatch"));
+    m_timerTrayWatch->setInterval(TrayWatchInterval);
+    connect(m_timerTrayWatch, &QTimer::timeout, this, &TFormSplash::TimerTrayWatchTimer);
 }
 
 void TFormSplash::CreatePopupMenu()
@@ -333,9 +340,22 @@ void TFormSplash::TimerSplashPauseTimer()
 
 void TFormSplash::TimerTrayCheckTimer()
 {
-    // The host runs on either way: Qt shows the icon as soon as a notification area turns up.
-    if (!IsNotificationAreaAvailable())
-        MessageBox::warning(this, TrayStrings::NoNotificationArea);
+    // The host runs on either way: Qt shows the icon as soon as a notification area turns up, and
+    // the icon must answer at once then, which a modal box would prevent.
+    if (IsNotificationAreaAvailable())
+        return;
+    m_noNotificationAreaBox = MessageBox::notice(this, QMessageBox::Warning, TrayStrings::NoNotificationArea);
+    if (m_noNotificationAreaBox)
+        m_timerTrayWatch->start();
+}
+
+void TFormSplash::TimerTrayWatchTimer()
+{
+    if (m_noNotificationAreaBox && !IsNotificationAreaAvailable())
+        return;
+    m_timerTrayWatch->stop();
+    if (m_noNotificationAreaBox)
+        m_noNotificationAreaBox->close();
 }
 
 void TFormSplash::GiveNewNote()

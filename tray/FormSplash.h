@@ -14,6 +14,7 @@ class MessageWindow;
 }
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QTimer;
 class TFormNotesList;
@@ -40,8 +41,11 @@ public:
     void TimerTimer();
     // The pause is over: the splash goes, a first run opens the settings, the update check runs.
     void TimerSplashPauseTimer();
-    // A while after start: without a notification area the host would be invisible, so say so once.
+    // A while after start: without a notification area the host would be invisible, so say so once,
+    // in a box that blocks nothing.
     void TimerTrayCheckTimer();
+    // While that box is open: closes it once a notification area, and with it the icon, is there.
+    void TimerTrayWatchTimer();
     void GiveNewNote();
     void MenuNewNoteClick();
     void NotesList1Click();
@@ -87,6 +91,8 @@ private:
     QTimer *m_timer = nullptr;
     QTimer *m_timerSplashPause = nullptr;
     QTimer *m_timerTrayCheck = nullptr;
+    QTimer *m_timerTrayWatch = nullptr;
+    QPointer<QMessageBox> m_noNotificationAreaBox;
     QMenu *m_popupMenuTray = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     TVersionUpdate *m_versionUpdate = nullptr;

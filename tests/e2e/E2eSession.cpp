@@ -63,6 +63,15 @@ bool E2eSession::setUp(const Options &options)
     return true;
 }
 
+bool E2eSession::startTray(int timeoutMs)
+{
+    if (!display_.startTray(environment_, sandbox_.path(), timeoutMs)) {
+        error_ = display_.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool E2eSession::prepareFolders()
 {
     const QString root = sandbox_.path();

@@ -105,6 +105,8 @@ public:
     // Running processes of this session whose executable is called `programName`, whoever
     // started them (for example notes started by the tray host).
     QList<qint64> pidsOf(const QString &programName) const;
+    // Starts the system tray now, for a session made without one: a panel that comes up late.
+    bool startTray(int timeoutMs = DefaultTimeoutMs);
     // Ends every program of the session (not the display or tray): SIGTERM, a short grace,
     // then SIGKILL, repeated while new ones turn up. Returns whether all ended on SIGTERM.
     bool stopPrograms();

@@ -61,6 +61,7 @@ private slots:
     void terminationSignalClosesSettingsErrorBox_data();
     void terminationSignalClosesSettingsErrorBox();
     void missingNotificationAreaIsToldOnce();
+    void notificationAreaTurningUpClosesTheNotice();
     void hangUpUnderNohupLeavesHostRunning();
     void newerVersionIsOfferedAfterSplash();
     void unansweredUpdateCheckLeavesIconWorking();
@@ -454,6 +455,27 @@ void TestE2eTray::missingNotificationAreaIsToldOnce()
              "no box told of the missing notification area");
     QCOMPARE(hostBoxes(session, hostPid).size(), 1);
     QCOMPARE(host->state(), QProcess::Running);
+
+    verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::notificationAreaTurningUpClosesTheNotice()
+{
+    E2eSession session; // the panel comes later
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QProcess *host = startHost(session);
+    QVERIFY2(host, qPrintable(session.errorString()));
+    const qint64 hostPid = host->processId();
+    QVERIFY2(E2eSession::waitUntil([&] { return !hostBoxes(session, hostPid).isEmpty(); }, 20000),
+             "no box told of the missing notification area");
+
+    QVERIFY2(session.startTray(), qPrintable(session.errorString()));
+    // The box goes by itself, and the icon that turned up answers at once.
+    QVERIFY2(E2eSession::waitUntil([&] { return hostBoxes(session, hostPid).isEmpty(); }),
+             "the box stayed after the notification area turned up");
+    const QPoint icon = trayIconCentre(session, hostPid);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY2(clickForNote(session, icon, 1), "the icon did not start a note");
 
     verifyTerminationEndsHost(session, host);
 }

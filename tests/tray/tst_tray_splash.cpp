@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,7 @@ private slots:
     void hostIsNotFoundBeforeItCounts();
     void notificationAreaCheck_data();
     void notificationAreaCheck();
+    void notificationAreaBoxClosedByUser();
 
     void countMessages();
     void hookHandlesOnlySettings_data();
@@ -368,26 +370,66 @@ void TestSplash::notificationAreaCheck_data()
 void TestSplash::notificationAreaCheck()
 {
     QFETCH(bool, available);
-    ScopedSeam<NotificationAreaProbe> probe(NotificationAreaSeam(), [available] { return available; });
+    bool areaThere = available;
+    ScopedSeam<NotificationAreaProbe> probe(NotificationAreaSeam(), [&areaThere] { return areaThere; });
 
     TFormSplash form;
     auto *check = form.findChild<QTimer *>(QStringLiteral("TimerTrayCheck"));
+    auto *watch = form.findChild<QTimer *>(QStringLiteral("TimerTrayWatch"));
     QVERIFY(check->isActive());
     QVERIFY(check->isSingleShot());
     QCOMPARE(check->interval(), 10000);
+    QVERIFY(!watch->isActive());
     QVERIFY(MessageBox::shownInTestMode().isEmpty());
 
     QVERIFY(QMetaObject::invokeMethod(check, "timeout"));
     const QList<MessageBox::Shown> shown = MessageBox::shownInTestMode();
     QCOMPARE(shown.size(), available ? 0 : 1);
-    if (!available) {
-        QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
-        QCOMPARE(shown.at(0).text,
-                 QStringLiteral(
-                     "No notification area was found. Pindra's icon will appear when one is available."));
-    }
     QVERIFY2(form.TrayIcon()->isVisible(), "the icon was given up");
     QVERIFY(!FindTopLevelWindow("TFormSplash", "Pindra Tray Application").isNull());
+    const QPointer<QMessageBox> box = form.findChild<QMessageBox *>();
+    if (available) {
+        QVERIFY(!box);
+        QVERIFY(!watch->isActive());
+        return;
+    }
+    const QString text =
+        QStringLiteral("No notification area was found. Pindra's icon will appear when one is available.");
+    QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(shown.at(0).text, text);
+
+    // The box stays up without holding anything: the icon's clicks and menu are served.
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY2(!QApplication::activeModalWidget(), "the box blocks the icon's windows");
+    emit form.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    QCOMPARE(m_starts.size(), 1);
+
+    // Once a notification area turns up, the box goes by itself.
+    QVERIFY(watch->isActive());
+    QCOMPARE(watch->interval(), 1000);
+    QVERIFY(QMetaObject::invokeMethod(watch, "timeout"));
+    QVERIFY(box && box->isVisible());
+    areaThere = true;
+    QVERIFY(QMetaObject::invokeMethod(watch, "timeout"));
+    QTRY_VERIFY(box.isNull());
+    QVERIFY(!watch->isActive());
+    QCOMPARE(MessageBox::shownInTestMode().size(), 1);
+}
+
+void TestSplash::notificationAreaBoxClosedByUser()
+{
+    ScopedSeam<NotificationAreaProbe> probe(NotificationAreaSeam(), [] { return false; });
+    TFormSplash form;
+    form.TimerTrayCheckTimer();
+    const QPointer<QMessageBox> box = form.findChild<QMessageBox *>();
+    QVERIFY(box);
+    box->close();
+    QTRY_VERIFY(box.isNull());
+    auto *watch = form.findChild<QTimer *>(QStringLiteral("TimerTrayWatch"));
+    form.TimerTrayWatchTimer();
+    QVERIFY(!watch->isActive());
 }
 
 void TestSplash::countMessages()
