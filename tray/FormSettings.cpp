@@ -16,6 +16,7 @@
 #include "tray/TrayResources.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -26,7 +27,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -152,7 +155,13 @@ TFormSettings::TFormSettings(SettingsAudioHost audioHost, QWidget *parent)
     TestSoundWindow = this;
 }
 
-TFormSettings::~TFormSettings() = default;
+TFormSettings::~TFormSettings()
+{
+    // The host ending with the window open: a clicked check box must not outlive what is stored.
+    // No box opens while a program ends, so this only tries.
+    if (CheckBoxStartup->isChecked() != m_storedAutoRun)
+        SetAutostartEntry(m_storedAutoRun);
+}
 
 void TFormSettings::CreateControls()
 {
@@ -231,7 +240,7 @@ void TFormSettings::CreateControls()
                      QStringLiteral("Start the Tray Application automatically /n/n when you log in"));
     FitCaption(CheckBoxLog);
     FitCaption(CheckBoxStartup);
-    // toggled, not clicked: a state set by LoadSettings must reach the autostart entry as well.
+    // toggled, not clicked, so a key press on the box counts too; LoadSettings sets the entry itself.
     connect(CheckBoxStartup, &QCheckBox::toggled, this, &TFormSettings::CheckBoxStartupClick);
 
     ButtonApply = MakeButton(this, QStringLiteral("ButtonApply"), QStringLiteral("Apply"),
@@ -282,7 +291,13 @@ void TFormSettings::LoadSettings()
     // One look at the file, so the window never shows half of one save and half of another.
     const HostConfiguration stored = HostConfiguration::Load(IniFile(settingsFile).Read());
     CheckBoxLog->setChecked(stored.log);
-    CheckBoxStartup->setChecked(stored.autoRun);
+    {
+        // The entry is set below whether or not the box changes: a click may have left it behind.
+        const QSignalBlocker quiet(CheckBoxStartup);
+        CheckBoxStartup->setChecked(stored.autoRun);
+    }
+    m_storedAutoRun = stored.autoRun;
+    UpdateAutoRun(this, stored.autoRun);
 
     QPalette palette = MemoTest->palette();
     palette.setColor(QPalette::Base, ColorFromColorRef(stored.custom.color));
@@ -303,9 +318,10 @@ void TFormSettings::LoadSettings()
     SpinEditM->setValue(stored.custom.minutes);
 }
 
-void TFormSettings::SaveSettings()
+bool TFormSettings::SaveSettings()
 {
-    RunReportingErrors(this, [this] {
+    bool stored = false;
+    RunReportingErrors(this, [this, &stored] {
         const QFont font = MemoTest->font();
         HostConfiguration configuration;
         configuration.log = CheckBoxLog->isChecked();
@@ -322,18 +338,28 @@ void TFormSettings::SaveSettings()
         // All eleven keys in one replace of the file: a failure leaves all of the old values.
         IniFile file(GetSettingsFileName());
         configuration.Save(file);
+        m_storedAutoRun = configuration.autoRun;
+        stored = true;
     });
+    return stored;
 }
 
 void TFormSettings::ButtonOkClick()
 {
-    SaveSettings();
-    close();
+    // A failed save keeps the window open with the user's values, so nothing typed is lost.
+    if (SaveSettings())
+        CloseKeepingState();
 }
 
 void TFormSettings::ButtonCancelClick()
 {
     LoadSettings();
+    CloseKeepingState();
+}
+
+void TFormSettings::CloseKeepingState()
+{
+    const QScopedValueRollback handled(m_closingHandled, true);
     close();
 }
 
@@ -441,6 +467,14 @@ void TFormSettings::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TFormSettings::closeEvent(QCloseEvent *event)
+{
+    // The close box and a close by the desktop count as Cancel.
+    if (!m_closingHandled)
+        LoadSettings();
+    QWidget::closeEvent(event);
+}
+
 void TFormSettings::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -476,10 +510,14 @@ void ConvertHintLineBreaks(QWidget *control)
     }
 }
 
+QString SetAutostartEntry(bool autoRun)
+{
+    return autoRun ? WriteAutostartEntry(QCoreApplication::applicationFilePath()) : RemoveAutostartEntry();
+}
+
 void UpdateAutoRun(QWidget *parent, bool autoRun)
 {
-    const QString error =
-        autoRun ? WriteAutostartEntry(QCoreApplication::applicationFilePath()) : RemoveAutostartEntry();
+    const QString error = SetAutostartEntry(autoRun);
     if (!error.isEmpty())
         MessageBox::warning(parent, error);
 }

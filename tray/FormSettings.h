@@ -29,7 +29,9 @@ struct SettingsAudioHost
 
 // The tray host's settings window: the Custom note's paper, font and active time, the alarm sound
 // and the options, stored in the settings file's [Configuration] section by OK or Apply. Created on
-// first use; afterwards only hidden and shown, and a later show does not reload the values.
+// first use; afterwards only hidden and shown, and a later show does not reload the values. Every way
+// out other than OK and Apply (Cancel, Esc, the close box, the host ending) puts the stored state
+// back, the autostart entry included, which a click on its check box changes at once.
 class TFormSettings : public QWidget
 {
     Q_OBJECT
@@ -60,13 +62,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CreateControls();
     void FormCreate();
     void LoadSettings();
-    void SaveSettings();
+    // False when the values could not be stored; the user has been told.
+    bool SaveSettings();
+    void CloseKeepingState();
     void ShowTestSoundImage(TestSoundImage image);
     void TestSoundOpened(const pindra::OpenedSound &opened);
     void CenterOnScreen();
@@ -99,6 +104,10 @@ private:
 
     QIcon ImageListTestSound[2];
     int m_testSoundImage = PlayImage;
+    // The AutoRun value last loaded or stored: what the autostart entry is put back to.
+    bool m_storedAutoRun = false;
+    // Set while OK or Cancel closes the window, which has already stored or reloaded.
+    bool m_closingHandled = false;
     pindra::SoundFileOpener *m_testSoundOpener = new pindra::SoundFileOpener(this);
 };
 
@@ -106,7 +115,9 @@ private:
 // and tool buttons are skipped with everything inside them.
 void ConvertHintLineBreaks(QWidget *control);
 
-// Writes or removes the autostart entry as the check box says; a failure is shown in a box.
+// Writes or removes the autostart entry; returns the error to show, or an empty string.
+QString SetAutostartEntry(bool autoRun);
+// The same, with a failure shown in a box.
 void UpdateAutoRun(QWidget *parent, bool autoRun);
 
 // The end-of-playback procedure given to the audio library for the test sound; it runs on the

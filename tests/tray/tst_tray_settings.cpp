@@ -118,7 +118,11 @@ private slots:
 
     void requestWhileWindowIsMadeOpensOne();
     void storedAutoRunWritesEntryAndCancelRemovesIt();
-    void unchangedAutoRunLeavesEntryAlone();
+    void everyLoadSetsTheEntryToTheStoredValue_data();
+    void everyLoadSetsTheEntryToTheStoredValue();
+    void leavingWithoutSavingPutsTheEntryBack_data();
+    void leavingWithoutSavingPutsTheEntryBack();
+    void failedOkKeepsTheWindowOpen();
     void clickWritesAndRemovesAtOnce();
     void unwritableAutostartFolderIsReported();
 
@@ -327,11 +331,11 @@ void TestSettings::closingWays_data()
     QTest::newRow("Esc in the file box") << "Esc"
                                          << "EditAlertFile" << true;
     QTest::newRow("close box") << "close"
-                               << "" << false;
+                               << "" << true;
 }
 
-// A stored colour, then a new one chosen but not saved: Cancel and Esc put the stored one back and
-// start the note counter again, the close box only hides the window.
+// A stored colour, then a new one chosen but not saved: Cancel, Esc and the close box put the stored
+// one back and start the note counter again.
 void TestSettings::closingWays()
 {
     QFETCH(QString, how);
@@ -365,7 +369,7 @@ void TestSettings::showingAgainDoesNotReload()
     auto form = makeWindow();
     form->show();
     control<QLineEdit>(*form, "EditAlertFile")->setText(QStringLiteral("typed.wav"));
-    form->close();
+    form->hide();
     WriteKey(Configuration, QStringLiteral("AlertFile"), QStringLiteral("stored.wav"));
     WriteKey(QStringLiteral("NoteCount"), QStringLiteral("Current"), QStringLiteral("2"));
     form->show();
@@ -767,14 +771,95 @@ void TestSettings::storedAutoRunWritesEntryAndCancelRemovesIt()
     QVERIFY(MessageBox::shownInTestMode().isEmpty());
 }
 
-// The entry follows the stored value only when loading changes the check box.
-void TestSettings::unchangedAutoRunLeavesEntryAlone()
+// Every load makes the entry say what AutoRun says, even when the check box does not change.
+void TestSettings::everyLoadSetsTheEntryToTheStoredValue_data()
 {
-    QCOMPARE(WriteAutostartEntry(QStringLiteral("/elsewhere/Lumora")), QString());
-    const QByteArray byHand = ReadAll(AutostartEntryPath());
+    QTest::addColumn<QString>("autoRun");
+    QTest::newRow("stored 0, an entry left behind") << "0";
+    QTest::newRow("stored 1, an entry for another program") << "1";
+}
+
+void TestSettings::everyLoadSetsTheEntryToTheStoredValue()
+{
+    QFETCH(QString, autoRun);
+    WriteKey(Configuration, QStringLiteral("AutoRun"), autoRun);
     auto form = makeWindow();
+    QCOMPARE(WriteAutostartEntry(QStringLiteral("/elsewhere/Lumora")), QString());
     click(*form, "ButtonCancel");
-    QCOMPARE(ReadAll(AutostartEntryPath()), byHand);
+    if (autoRun == QLatin1String("1"))
+        QCOMPARE(ReadAll(AutostartEntryPath()),
+                 AutostartEntryContent(QCoreApplication::applicationFilePath()));
+    else
+        QVERIFY(!QFileInfo::exists(AutostartEntryPath()));
+}
+
+// A click changes the entry at once; leaving without OK or Apply puts the stored state back, so the
+// host never starts at log-in while its setting says no (or the other way round).
+void TestSettings::leavingWithoutSavingPutsTheEntryBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("storedAutoRun");
+    for (const bool stored : {false, true}) {
+        const char *suffix = stored ? ", stored 1" : ", stored 0";
+        QTest::addRow("Cancel%s", suffix) << "ButtonCancel" << stored;
+        QTest::addRow("Esc%s", suffix) << "Esc" << stored;
+        QTest::addRow("close box%s", suffix) << "close" << stored;
+        QTest::addRow("host ends%s", suffix) << "destroy" << stored;
+    }
+}
+
+void TestSettings::leavingWithoutSavingPutsTheEntryBack()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, storedAutoRun);
+    WriteKey(Configuration, QStringLiteral("AutoRun"),
+             storedAutoRun ? QStringLiteral("1") : QStringLiteral("0"));
+    auto form = makeWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    click(*form, "CheckBoxStartup");
+    QCOMPARE(QFileInfo::exists(AutostartEntryPath()), !storedAutoRun);
+
+    if (how == QLatin1String("Esc"))
+        QTest::keyClick(control<QWidget>(*form, "EditAlertFile"), Qt::Key_Escape);
+    else if (how == QLatin1String("close"))
+        QVERIFY(form->close());
+    else if (how == QLatin1String("destroy"))
+        form.reset();
+    else
+        click(*form, qPrintable(how));
+
+    QCOMPARE(QFileInfo::exists(AutostartEntryPath()), storedAutoRun);
+    QCOMPARE(SectionLines(Configuration).contains(QStringLiteral("AutoRun=1")), storedAutoRun);
+    if (form)
+        QCOMPARE(control<QCheckBox>(*form, "CheckBoxStartup")->isChecked(), storedAutoRun);
+    QVERIFY(MessageBox::shownInTestMode().isEmpty());
+}
+
+// OK whose save fails tells the user and keeps the window open with the values they chose.
+void TestSettings::failedOkKeepsTheWindowOpen()
+{
+    auto form = makeWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    control<QLineEdit>(*form, "EditAlertFile")->setText(QStringLiteral("typed.wav"));
+    click(*form, "CheckBoxStartup");
+    QVERIFY(QFile::remove(SettingsFile()));
+    QVERIFY(QDir().mkdir(SettingsFile()));
+
+    click(*form, "ButtonOk");
+    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + SettingsFile()});
+    QVERIFY(form->isVisible());
+    QCOMPARE(control<QLineEdit>(*form, "EditAlertFile")->text(), QStringLiteral("typed.wav"));
+    QVERIFY(control<QCheckBox>(*form, "CheckBoxStartup")->isChecked());
+    QVERIFY(QDir().rmdir(SettingsFile()));
+
+    // Once the file can be written, the same OK stores the values and closes.
+    click(*form, "ButtonOk");
+    QVERIFY(form->isHidden());
+    QVERIFY(SectionLines(Configuration).contains(QStringLiteral("AlertFile=typed.wav")));
+    QVERIFY(SectionLines(Configuration).contains(QStringLiteral("AutoRun=1")));
+    QVERIFY(QFileInfo::exists(AutostartEntryPath()));
 }
 
 void TestSettings::clickWritesAndRemovesAtOnce()
