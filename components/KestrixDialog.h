@@ -45,6 +45,9 @@ public:
     void setFilter(const QString &filter) { fFilter = filter; }
     // Zero-based filter in use when the dialog closed; -1 when nobody set it.
     std::int32_t FilterIndex() const { return Results.FilterIndex; }
+    // Sets what FilterIndex reads until the next Execute, which starts every dialog afresh: the
+    // library opens at its first filter and the system dialog at the one remembered for this
+    // dialog. It never chooses the filter a dialog opens with.
     void setFilterIndex(std::int32_t filterIndex);
     QString InitialDir() const { return fInitialDir; }
     void setInitialDir(const QString &initialDir) { fInitialDir = initialDir; }

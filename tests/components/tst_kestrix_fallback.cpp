@@ -248,6 +248,8 @@ void TestKestrixFallback::cancelChangesNothing()
     TKestrixDialog dialog;
     ConfigureAlarmSoundDialog(dialog);
     dialog.setFileName(QStringLiteral("/music/previous.wav"));
+    dialog.setFilterIndex(1); // read back only; the remembered filter is the one offered
+    QCOMPARE(dialog.FilterIndex(), 1);
 
     QCOMPARE(dialog.Execute(), false);
     QCOMPARE(user.requests.front().selectedFilter, 4);

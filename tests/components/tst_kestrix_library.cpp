@@ -389,6 +389,7 @@ void TestKestrixLibrary::appearanceAndScaling()
     }
 }
 
+// A set FilterIndex reads back until Execute, which neither passes it to the library nor keeps it.
 void TestKestrixLibrary::filterIndexIsWhatLibraryLeft()
 {
     TKestrixDialog dialog;
