@@ -195,8 +195,9 @@ void TFormNotesList::ButtonDeleteClick()
         return;
     const QString fileName = item->FileName;
     const QPointer<TFormNotesList> self(this);
-    const QMessageBox::StandardButton answer = MessageBox::question(
-        this, DeleteConfirmationText(item->Note), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        MessageBox::question(this, DeleteConfirmationText(item->Note.Lines(0, DeletePreviewLines + 1)),
+                             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
     // The list may have gone while the box was open; the end of the program answers Cancel.
     if (!self || answer != QMessageBox::Yes)
         return;

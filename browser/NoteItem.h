@@ -1,9 +1,9 @@
 #pragma once
 
+#include "browser/NoteText.h"
 #include "common/settings/NoteParametersFile.h"
 
 #include <QString>
-#include <QStringList>
 
 // One row of the notes list: a note text file as read at the last scan.
 struct TNoteItem
@@ -11,7 +11,7 @@ struct TNoteItem
     QString FileName;      // full path of the note's text file
     double DateTime = 0.0; // days since 30 December 1899, local time, in 2-second steps
     pindra::ColorRef Color = DefaultColor;
-    QStringList Note; // the text, one entry per line
+    NoteText Note;
     bool ShowAllNote = false;
 
     static constexpr pindra::ColorRef DefaultColor = pindra::NoteParameters::DefaultColor;

@@ -5,12 +5,13 @@
 QString NoteRowAccessibleName(const TNoteItem &item, const QLocale &locale)
 {
     const QString date = NoteDateText(item.DateTime, locale);
-    if (item.Note.isEmpty() || item.Note.first().trimmed().isEmpty())
+    const QString first = item.Note.FirstLine();
+    if (first.trimmed().isEmpty())
         return date;
-    return date + QStringLiteral(", ") + item.Note.first();
+    return date + QStringLiteral(", ") + first;
 }
 
 QString NoteRowAccessibleDescription(const TNoteItem &item)
 {
-    return item.Note.join(QLatin1Char('\n'));
+    return item.Note.Text();
 }

@@ -45,9 +45,7 @@ void NoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       NoteDateText(item->DateTime, m_locale, m_longTimeFormat));
 
-    const int lines = static_cast<int>(item->Note.size());
-    const int shown = item->ShowAllNote ? lines : std::min(lines, NoteRowMetrics::FoldedLines);
-    PaintLines(painter, *item, cell, 0, shown, m_tree->viewport()->rect());
+    PaintLines(painter, *item, cell, 0, NoteRowMetrics::ShownLineCount(*item), m_tree->viewport()->rect());
     PaintLink(painter, *item, option, index);
     PaintFocus(painter, option);
     painter->restore();
@@ -88,13 +86,22 @@ void NoteRowDelegate::PaintLines(QPainter *painter, const TNoteItem &item, const
         first = std::max(first, (visible.top() - cell.top()) / lh - 2);
     painter->setFont(NoteRowMetrics::TextFont());
     const QFontMetrics fontMetrics(NoteRowMetrics::TextFont(), m_tree->viewport());
+    if (lh > 0)
+        last = std::min(last, (visible.bottom() - cell.top()) / lh + 2);
+    if (first >= last)
+        return;
+    // Decoded in one pass, and only the lines in view.
+    const int realLast = std::min(last, NoteRowMetrics::MaxShownLines);
+    const QStringList lines = realLast > first ? item.Note.Lines(first, realLast - first) : QStringList();
     for (int i = first; i < last; ++i) {
         const int top = cell.top() + metrics.LineTop(i);
         if (top > visible.bottom())
             break;
+        const qsizetype at = i - first;
+        const QString &line = at < lines.size() ? lines.at(at) : NoteRowMetrics::LeftOutLine;
         painter->drawText(QRect(cell.left() + NoteRowMetrics::TextLeft, top, cell.width(), lh),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          FitText(fontMetrics, item.Note.at(i), cell.width()));
+                          FitText(fontMetrics, line, cell.width()));
     }
 }
 

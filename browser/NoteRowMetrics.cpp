@@ -25,6 +25,7 @@ int ProbeHeight(const QFont &font, QPaintDevice *device)
 
 const QString NoteRowMetrics::ShowAllLink = QStringLiteral("[show all]");
 const QString NoteRowMetrics::HideLink = QStringLiteral("[hide]");
+const QString NoteRowMetrics::LeftOutLine = QStringLiteral("\u2026");
 
 NoteRowMetrics::NoteRowMetrics(QPaintDevice *device)
     : m_device(device), m_th(ProbeHeight(DateFont(), device)), m_lh(ProbeHeight(TextFont(), device) + 1)
@@ -40,12 +41,19 @@ QFont NoteRowMetrics::TextFont()
     return ListFont(8, false);
 }
 
+int NoteRowMetrics::ShownLineCount(const TNoteItem &item)
+{
+    const int lines = item.Note.LineCount();
+    if (!item.ShowAllNote)
+        return std::min(lines, FoldedLines);
+    return lines > MaxShownLines ? MaxShownLines + 1 : lines;
+}
+
 int NoteRowMetrics::RowHeight(const TNoteItem &item) const
 {
-    const int lines = static_cast<int>(item.Note.size());
     if (item.ShowAllNote)
-        return m_lh * (lines + 1) + m_th + 10;
-    return m_lh * std::min(lines, FoldedLines + 1) + m_th + 10;
+        return m_lh * (ShownLineCount(item) + 1) + m_th + 10;
+    return m_lh * std::min(item.Note.LineCount(), FoldedLines + 1) + m_th + 10;
 }
 
 int NoteRowMetrics::LineTop(int line) const
@@ -57,7 +65,7 @@ QString NoteRowMetrics::LinkText(const TNoteItem &item)
 {
     if (item.ShowAllNote)
         return HideLink;
-    return item.Note.size() > FoldedLines ? ShowAllLink : QString();
+    return item.Note.LineCount() > FoldedLines ? ShowAllLink : QString();
 }
 
 QRect NoteRowMetrics::LinkRect(const TNoteItem &item, const QRect &cellRect) const
@@ -65,8 +73,7 @@ QRect NoteRowMetrics::LinkRect(const TNoteItem &item, const QRect &cellRect) con
     const QString link = LinkText(item);
     if (link.isEmpty())
         return {};
-    const int lines = static_cast<int>(item.Note.size());
-    const int top = item.ShowAllNote ? m_lh * (lines + 1) + 7 : m_lh * (FoldedLines + 1) + 7;
+    const int top = item.ShowAllNote ? m_lh * (ShownLineCount(item) + 1) + 7 : m_lh * (FoldedLines + 1) + 7;
     const QFontMetrics metrics = m_device ? QFontMetrics(TextFont(), m_device) : QFontMetrics(TextFont());
     const QString shown = FitText(metrics, link, cellRect.width());
     return QRect(cellRect.left() + TextLeft, cellRect.top() + top, metrics.horizontalAdvance(shown),

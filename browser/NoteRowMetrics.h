@@ -24,11 +24,17 @@ public:
     static constexpr int DateLeft = 4;
     static constexpr int DateTop = 2;
     static constexpr int FoldedLines = 4;
+    // An expanded row stops after this many lines, with a last line "…": painting and laying out
+    // a file of millions of short lines must not hold up the list.
+    static constexpr int MaxShownLines = 10000;
+    static const QString LeftOutLine;
 
     int TH() const { return m_th; }
     int LH() const { return m_lh; }
 
     int RowHeight(const TNoteItem &item) const;
+    // The text lines the row paints, the closing "…" of a cut row included.
+    static int ShownLineCount(const TNoteItem &item);
 
     // Top of text line i within the row: the first four sit 4 pixels lower than the rest.
     int LineTop(int line) const;

@@ -57,7 +57,7 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra
     item.FileName = request.folder + name;
     item.DateTime = *date;
     item.Color = ReadNoteColor(files, name);
-    item.Note = NoteLines(note.text);
+    item.Note = NoteText::FromText(note.text);
     return item;
 }
 

@@ -143,14 +143,14 @@ void TestAccessibleHost::notesListRowsSpeakTheirText()
         const TNoteItem &item = rows->Item(row);
         const QString date = NoteDateText(item.DateTime);
         const QString name =
-            item.Note.first().isEmpty() ? date : date + QStringLiteral(", ") + item.Note.first();
+            item.Note.FirstLine().isEmpty() ? date : date + QStringLiteral(", ") + item.Note.FirstLine();
         // The view lays its rows out on the next pass of the event loop after a rebuild.
         QAccessibleInterface *found = nullptr;
         QTRY_VERIFY2((found = FindAccessible(form.get(), QAccessible::TreeItem, name)),
                      qPrintable(QStringLiteral("no row named \"%1\"").arg(name)));
         // The whole text, so nothing hides behind "[show all]".
-        QCOMPARE(found->text(QAccessible::Description), item.Note.join(u'\n'));
-        firstLines.append(item.Note.first());
+        QCOMPARE(found->text(QAccessible::Description), item.Note.Text());
+        firstLines.append(item.Note.FirstLine());
     }
     firstLines.sort();
     QCOMPARE(firstLines, (QStringList{QString(), QStringLiteral("Buy milk"), QStringLiteral("one")}));

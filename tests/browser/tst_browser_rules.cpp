@@ -43,8 +43,10 @@ TNoteItem Item(const QString &name, double date, int lines = 1)
     TNoteItem item;
     item.FileName = name;
     item.DateTime = date;
+    QStringList text;
     for (int i = 0; i < lines; ++i)
-        item.Note.append(QStringLiteral("line %1").arg(i));
+        text.append(QStringLiteral("line %1").arg(i));
+    item.Note = NoteText::FromLines(text);
     return item;
 }
 
@@ -89,6 +91,8 @@ private slots:
     void dateTextLeavesOutMidnight();
     void fitText_data();
     void fitText();
+    void noteTextLines_data();
+    void noteTextLines();
     void rowHeights_data();
     void rowHeights();
     void deletePreview_data();
@@ -242,7 +246,7 @@ void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
         QVERIFY(!note.ShowAllNote);
         if (note.FileName.endsWith(QStringLiteral("/green.txt"))) {
             QCOMPARE(note.Color, quint32(0x00FF00));
-            QCOMPARE(note.Note, (QStringList{"one", "two"}));
+            QCOMPARE(note.Note.Lines(), (QStringList{"one", "two"}));
         } else {
             QCOMPARE(note.Color, TNoteItem::DefaultColor);
         }
@@ -264,9 +268,9 @@ void TestBrowserRules::scanSearchesTextOnly()
     QCOMPARE(notes.size(), size_t(2));
     for (const TNoteItem &note : notes) {
         if (note.FileName.endsWith(QStringLiteral("/match.txt")))
-            QCOMPARE(note.Note, (QStringList{"line", "xABCx"}));
+            QCOMPARE(note.Note.Lines(), (QStringList{"line", "xABCx"}));
         else
-            QCOMPARE(note.Note, (QStringList{QStringLiteral("\u00E4"), "yAbCy"}));
+            QCOMPARE(note.Note.Lines(), (QStringList{QStringLiteral("\u00E4"), "yAbCy"}));
     }
 }
 
@@ -289,7 +293,7 @@ void TestBrowserRules::scanFinishesAnInterruptedSave()
 
     const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
     QCOMPARE(notes.size(), size_t(1));
-    QCOMPARE(notes.front().Note, QStringList{QStringLiteral("N")});
+    QCOMPARE(notes.front().Note.Lines(), QStringList{QStringLiteral("N")});
     QVERIFY(!QFile::exists(RecoveryFilePath(path)));
 }
 
@@ -315,7 +319,7 @@ void TestBrowserRules::scanLeavesAFileBehindALinkAlone()
 
     const std::vector<TNoteItem> rows = Scan(folder, ShowAll);
     QCOMPARE(rows.size(), size_t(1));
-    QCOMPARE(rows.front().Note, QStringList{QStringLiteral("user's own file")});
+    QCOMPARE(rows.front().Note.Lines(), QStringList{QStringLiteral("user's own file")});
     QCOMPARE(FileBytes(target), targetBytes);
     QCOMPARE(FileBytes(RecoveryFilePath(link)), record);
 }
@@ -349,7 +353,8 @@ void TestBrowserRules::scanBesideSavesShowsWholeVersions()
         ++scans;
         if (notes.size() != 1)
             ++missing;
-        else if (notes.front().Note != QStringList{longText} && notes.front().Note != QStringList{shortText})
+        else if (notes.front().Note.Lines() != QStringList{longText} &&
+                 notes.front().Note.Lines() != QStringList{shortText})
             ++torn;
     }
     saver.join();
@@ -429,6 +434,38 @@ void TestBrowserRules::fitText()
     }
 }
 
+// A row keeps its note as one UTF-8 text; its lines are the lines the note program shows.
+void TestBrowserRules::noteTextLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one line") << QStringLiteral("milk");
+    QTest::newRow("a final break") << QStringLiteral("milk\n");
+    QTest::newRow("only a break") << QStringLiteral("\n");
+    QTest::newRow("two breaks") << QStringLiteral("\n\n");
+    QTest::newRow("empty lines inside") << QStringLiteral("a\n\n\nb");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u00DCberweisung\n\u65E5\u672C\n\U0001F600 end");
+    QTest::newRow("a carriage return stays") << QStringLiteral("a\r\nb");
+}
+
+void TestBrowserRules::noteTextLines()
+{
+    QFETCH(QString, text);
+    const NoteText note = NoteText::FromText(text);
+    const QStringList lines = NoteLines(text);
+    QCOMPARE(note.Lines(), lines);
+    QCOMPARE(note.LineCount(), lines.size());
+    QCOMPARE(note.FirstLine(), lines.isEmpty() ? QString() : lines.first());
+    QCOMPARE(note.Text(), lines.join(QLatin1Char('\n')));
+    QCOMPARE(NoteText::FromLines(lines).Lines(), lines);
+    for (int first = 0; first <= lines.size(); ++first) {
+        QCOMPARE(note.Lines(first, 1), lines.mid(first, 1));
+        QCOMPARE(note.Lines(first, 2), lines.mid(first, 2));
+        QCOMPARE(note.Lines(first), lines.mid(first));
+    }
+    QVERIFY(note.Lines(0, 0).isEmpty());
+}
+
 void TestBrowserRules::rowHeights_data()
 {
     QTest::addColumn<int>("lines");
@@ -441,6 +478,10 @@ void TestBrowserRules::rowHeights_data()
     QTest::newRow("five lines expanded") << 5 << true << 6;
     QTest::newRow("twenty lines folded") << 20 << false << 5;
     QTest::newRow("twenty lines expanded") << 20 << true << 21;
+    // Cut after 10,000 lines, then "…" and the link.
+    QTest::newRow("10,000 lines expanded") << 10000 << true << 10001;
+    QTest::newRow("10,001 lines expanded") << 10001 << true << 10002;
+    QTest::newRow("50,000 lines expanded") << 50000 << true << 10002;
 }
 
 void TestBrowserRules::rowHeights()

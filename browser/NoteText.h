@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A note's text as the notes list keeps it: once, as UTF-8, with its line count. A list row
+// holds one of these for every note in the folder, so a note costs about its file's size, not a
+// string per line; lines are decoded only when they are painted, read out or searched.
+class NoteText
+{
+public:
+    NoteText() = default;
+    // text: the decoded note with every line break as "\n"; a final break gives no empty last line.
+    static NoteText FromText(const QString &text);
+    static NoteText FromLines(const QStringList &lines);
+
+    int LineCount() const { return m_lineCount; }
+    bool IsEmpty() const { return m_lineCount == 0; }
+    // Lines first to first + count - 1 (to the last line for a negative count), in one pass.
+    QStringList Lines(int first = 0, int count = -1) const;
+    QString FirstLine() const;
+    // The lines joined with "\n".
+    QString Text() const { return QString::fromUtf8(m_utf8); }
+    qsizetype ByteSize() const { return m_utf8.size(); }
+
+private:
+    QByteArray m_utf8; // the lines joined with "\n"
+    int m_lineCount = 0;
+};
