@@ -206,8 +206,28 @@ void PrintRatio(const QString &what, double ours, double theirs, double goal)
         QString::asprintf("  ratio %-34s %5.2f  (goal at most %.1f)", qPrintable(what), ours / theirs, goal));
 }
 
-// The tray host with the list open over the same notes, on a private X display.
-std::optional<qint64> HostPrivateMemoryKiB(const QString &notesSource)
+struct HostMemory
+{
+    qint64 beforeKiB = -1; // once the splash has gone
+    qint64 openKiB = -1;   // with the list open and its rows in
+};
+
+// Samples the process's private memory until it has not changed for a second.
+qint64 SteadyPrivateMemoryKiB(qint64 pid)
+{
+    qint64 last = -1;
+    int steady = 0;
+    for (int i = 0; i < 150 && steady < 10; ++i) {
+        QThread::msleep(100);
+        const qint64 now = PrivateMemoryKiB(pid).value_or(-1);
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// The tray host with the list open over the notes, on a private X display.
+std::optional<HostMemory> HostPrivateMemoryKiB(const QString &notesSource)
 {
     E2eSession session(E2eSession::Options{.withTray = true});
     if (!session.isReady())
@@ -226,21 +246,53 @@ std::optional<qint64> HostPrivateMemoryKiB(const QString &notesSource)
     if (!session.waitForWindow(splash) || !session.waitForNoWindow(splash))
         return std::nullopt;
     const E2eSession::WindowId icon = session.waitForWindow({pid, QStringLiteral("^$"), {}});
+    HostMemory memory;
+    memory.beforeKiB = SteadyPrivateMemoryKiB(pid);
     const QPoint centre = session.windowGeometry(icon).value_or(QRect()).center();
     if (!icon || !session.click(centre.x(), centre.y(), 2))
         return std::nullopt;
     if (!session.waitForWindow({pid, QStringLiteral("^Pindra$"), {}}))
         return std::nullopt;
     // The rows are in once the memory stops growing.
-    qint64 last = -1;
-    int steady = 0;
-    for (int i = 0; i < 150 && steady < 10; ++i) {
-        QThread::msleep(100);
-        const qint64 now = PrivateMemoryKiB(pid).value_or(-1);
-        steady = now == last ? steady + 1 : 0;
-        last = now;
-    }
-    return last;
+    memory.openKiB = SteadyPrivateMemoryKiB(pid);
+    return memory;
+}
+
+void PrintHostMemory(const QString &notesSource, double goalMiB)
+{
+    if (const std::optional<HostMemory> memory = HostPrivateMemoryKiB(notesSource))
+        Print(QString::asprintf(
+            "  private memory %.1f MiB before the list, %.1f MiB with it open: %.1f MiB more "
+            "(goal under %.0f MiB)",
+            memory->beforeKiB / 1024.0, memory->openKiB / 1024.0,
+            (memory->openKiB - memory->beforeKiB) / 1024.0, goalMiB));
+    else
+        Print(QStringLiteral("  could not measure: no X display or tray could be started"));
+}
+
+// One note at the size limit, all empty lines: its row expanded and scrolled through.
+void MeasureHugeNote(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("huge.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(16 * 1024 * 1024 - 2, '\n')) < 0)
+        return;
+    file.close();
+    Print(QStringLiteral("\nOne note of 16 MiB of empty lines"));
+    auto *form = new TFormNotesList();
+    form->show();
+    RowPaintWatch(form).WaitForRows(true);
+    form->resize(813, 800);
+    TNotesTree *tree = form->VirtualStringTree1();
+    const Frames toggle = ToggleFrames(tree, 1);
+    const Frames scroll = ScrollFrames(tree);
+    Print(QStringLiteral("  expanding the row                    ") + DescribeTimings(toggle.ms));
+    Print(QStringLiteral("  scrolling through it, %1 frames      ").arg(scroll.ms.size()) +
+          DescribeTimings(scroll.ms));
+    delete form;
+    PrintHostMemory(folder, 64);
 }
 
 } // namespace
@@ -314,9 +366,8 @@ int main(int argc, char **argv)
     delete form;
 
     Print(QStringLiteral("\nTray host with the list open over the same notes (private X display)"));
-    if (const std::optional<qint64> kib = HostPrivateMemoryKiB(folder))
-        Print(QString::asprintf("  private memory %.1f MiB (goal under 40 MiB)", *kib / 1024.0));
-    else
-        Print(QStringLiteral("  could not measure: no X display or tray could be started"));
+    PrintHostMemory(folder, 40);
+
+    MeasureHugeNote(folder);
     return 0;
 }

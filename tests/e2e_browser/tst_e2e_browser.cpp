@@ -7,6 +7,7 @@
 #include "common/text/RecoveryRecord.h"
 #include "common/text/TextFile.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/XProbe.h"
 #include "tests/support/EarlierVersionRecord.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ constexpr int FirstRowFromTop = 47 + 30 + 25;
 constexpr int RowPitch = 85;
 // The Close button keeps its place at the bottom right.
 constexpr QPoint CloseFromBottomRight(80 - 36, 31 - 11);
+// Delete is the first button at the top left, below the menu bar.
+constexpr QPoint DeleteFromTopLeft(12 + 36, 25 + 18 + 11);
 
 QStringList NoteFiles(const E2eSession &session)
 {
@@ -57,6 +60,7 @@ class TestE2eBrowser : public QObject
 private slots:
     void middleClickListsNotesNewestFirstAndCloseSaves();
     void listLeavesAFileBehindAPlantedLinkAlone();
+    void deleteOverAHugeNoteKeepsTheHostAnswering();
 
 private:
     struct OpenList
@@ -207,6 +211,56 @@ void TestE2eBrowser::listLeavesAFileBehindAPlantedLinkAlone()
     QCOMPARE(edited, link);
     QCOMPARE(session.readFile(target), std::optional(targetBytes));
     QCOMPARE(session.readFile(RecoveryFilePath(link)), std::optional(record));
+    QCOMPARE(open.host->state(), QProcess::Running);
+}
+
+// Delete over a note of 100,000 lines: while its box is made and shown, the host goes on answering
+// the desktop's pings (a window manager offers to kill a program that stops), and Cancel keeps the
+// note.
+void TestE2eBrowser::deleteOverAHugeNoteKeepsTheHostAnswering()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(QDir().mkpath(session.notesPath()));
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i)
+        lines.append(QStringLiteral("line %1 of a long note").arg(i));
+    const QString note = session.notesPath() + QStringLiteral("2024.05.06 07-08-09.txt");
+    QVERIFY(WriteFile(note, EncodeNoteText(lines.join(QLatin1Char('\n')))));
+
+    const OpenList open = OpenNotesList(session);
+    QVERIFY2(open.host && open.geometry.isValid(), qPrintable(session.errorString()));
+    const qint64 hostPid = open.host->processId();
+    const WindowId list = session.waitForWindow({hostPid, ListCaption, {}});
+    QVERIFY(list);
+    const QList<WindowId> before = session.windows(WindowQuery::byPid(hostPid));
+    const QPoint firstRow(open.geometry.left() + 200, open.geometry.top() + FirstRowFromTop);
+    const QPoint deleteButton = open.geometry.topLeft() + DeleteFromTopLeft;
+    // The row is there once the scan is done; until then Delete has nothing to ask about.
+    WindowId box = 0;
+    int slowest = 0;
+    QVERIFY(E2eSession::waitUntil(
+        [&] {
+            if (!session.click(firstRow.x(), firstRow.y()) ||
+                !session.click(deleteButton.x(), deleteButton.y()))
+                return false;
+            for (int i = 0; i < 10 && !box; ++i) {
+                const std::optional<int> answer = e2e::pingRoundTripMs(session.displayName(), list, 3000);
+                QTest::qWait(100);
+                slowest = std::max(slowest, answer.value_or(1000000));
+                for (WindowId window : session.windows(WindowQuery::byPid(hostPid))) {
+                    if (!before.contains(window))
+                        box = window;
+                }
+            }
+            return box != 0;
+        },
+        30000));
+    QVERIFY2(slowest < 1000, qPrintable(QStringLiteral("the host took %1 ms to answer a ping").arg(slowest)));
+    QVERIFY(session.key(box, QStringLiteral("Escape")));
+    QVERIFY(
+        E2eSession::waitUntil([&] { return !session.windows(WindowQuery::byPid(hostPid)).contains(box); }));
+    QVERIFY(QFile::exists(note));
     QCOMPARE(open.host->state(), QProcess::Running);
 }
 
