@@ -3,6 +3,7 @@
 #include "browser/DateFilter.h"
 #include "browser/DeleteConfirmation.h"
 #include "browser/FormDateRangePicker.h"
+#include "browser/LiveNoteStore.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteScanner.h"
 #include "browser/NoteSearch.h"
@@ -45,6 +46,8 @@ TFormNotesList::TFormNotesList(QWidget *parent) : QMainWindow(parent)
     CreateMainMenu();
     m_client->installEventFilter(this);
     m_scanner = new NoteScanner([this](std::vector<TNoteItem> rows) { ShowRows(std::move(rows)); }, this);
+    m_live = new LiveNoteStore(this);
+    connect(m_live, &LiveNoteStore::Changed, this, &TFormNotesList::NotesChanged);
     FormCreate();
 }
 
@@ -77,6 +80,7 @@ void TFormNotesList::showEvent(QShowEvent *event)
 void TFormNotesList::FormShow()
 {
     LoadSettings();
+    m_live->Open(GetNotesFolder());
     PopulateList();
     CenterInWorkArea();
 }
@@ -92,6 +96,7 @@ void TFormNotesList::FormClose()
     m_scanner->Cancel();
     SaveSettings();
     m_rows->Clear();
+    m_live->Close();
 }
 
 bool TFormNotesList::eventFilter(QObject *watched, QEvent *event)
@@ -113,22 +118,59 @@ void TFormNotesList::SearchNotes(const QString &searchText)
     StartScan(searchText);
 }
 
-void TFormNotesList::StartScan(const std::optional<QString> &searchText)
+// Views are picked from the notes in memory once they are read; until the first read is done a
+// view waits for it, and a list that is not shown reads the folder for each view.
+void TFormNotesList::StartScan(const std::optional<QString> &searchText, bool keepPlace)
 {
+    m_viewSearch = searchText;
+    m_keepPlace = keepPlace;
     const DateFilter filter(m_comboBoxByDate->currentIndex(), Clock::currentDateTime(),
                             m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
-    m_scanner->Start(NoteScanRequest{GetNotesFolder(), filter, searchText});
+    const NoteScanRequest request{GetNotesFolder(), filter, searchText};
+    m_viewWaitsForStore = false;
+    // A view the user asks for shows every change made before the request.
+    if (!keepPlace)
+        m_live->CatchUp();
+    if (m_live->IsLoaded() && !m_live->HasPendingChanges()) {
+        m_scanner->Select(m_live->Snapshot(), request);
+    } else if (m_live->IsLoaded() || m_live->IsLoading()) {
+        m_scanner->Cancel();
+        m_viewWaitsForStore = true;
+    } else {
+        m_scanner->Start(request);
+    }
+}
+
+void TFormNotesList::NotesChanged()
+{
+    if (!m_shown)
+        return;
+    // A view that waited for the store is shown once the store has everything; later changes
+    // refresh the view in place.
+    if (m_viewWaitsForStore) {
+        if (!m_live->HasPendingChanges())
+            StartScan(m_viewSearch);
+        return;
+    }
+    StartScan(m_viewSearch, true);
 }
 
 void TFormNotesList::ShowRows(std::vector<TNoteItem> rows)
 {
-    m_rows->SetRows(std::move(rows));
+    if (std::exchange(m_keepPlace, false)) {
+        if (m_rows->HasRows(rows))
+            return; // the changed files are not in this view, or changed nothing it shows
+        m_tree->ReplaceRowsKeepingPlace(std::move(rows));
+    } else {
+        m_rows->SetRows(std::move(rows));
+    }
+    m_tree->LayOutRows();
     emit RowsRebuilt();
 }
 
 bool TFormNotesList::IsScanning() const
 {
-    return m_scanner->IsScanning();
+    return m_scanner->IsScanning() || m_viewWaitsForStore;
 }
 
 bool TFormNotesList::NoteIsInDateRange(double dateTime) const
@@ -204,6 +246,7 @@ void TFormNotesList::ButtonDeleteClick()
     // Failures are ignored: the row goes anyway.
     QFile::remove(fileName);
     QFile::remove(NoteParamsFileName(fileName));
+    m_live->Forget(fileName);
     // A scan may have rebuilt the rows while the box was open.
     m_rows->RemoveRow(m_rows->RowOf(fileName));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+class LiveNoteStore;
 class NoteScanner;
 class NotesListModel;
 class TNotesTree;
@@ -69,8 +70,11 @@ private:
     void FormShow();
     void FormClose();
     void CenterInWorkArea();
-    void StartScan(const std::optional<QString> &searchText);
+    // keepPlace: the rows are the same view over changed files; the selection, the expanded rows
+    // and the scroll position stay.
+    void StartScan(const std::optional<QString> &searchText, bool keepPlace = false);
     void ShowRows(std::vector<TNoteItem> rows);
+    void NotesChanged();
     const TNoteItem *FirstSelectedItem() const;
     bool PickDateRange();
 
@@ -88,6 +92,12 @@ private:
     QPushButton *m_buttonClose = nullptr;
     NotesListModel *m_rows = nullptr;
     NoteScanner *m_scanner = nullptr;
+    LiveNoteStore *m_live = nullptr;
+    // The view on show: its search text, whether it waits for the store's first read, and whether
+    // its next rows keep the user's place.
+    std::optional<QString> m_viewSearch;
+    bool m_viewWaitsForStore = false;
+    bool m_keepPlace = false;
 
     double m_showNotesDateRangeFrom = 0.0;
     double m_showNotesDateRangeTo = 0.0;

@@ -61,6 +61,30 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra
     return item;
 }
 
+// Runs each(i) for every i below count, a few threads at once, taking entries in small runs.
+template <typename Each>
+void ForEachInParallel(qsizetype count, const std::atomic<bool> &cancelled, Each each)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (;;) {
+            const qsizetype first = next.fetch_add(EntriesPerTake);
+            if (first >= count || cancelled.load(std::memory_order_relaxed))
+                return;
+            const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, count);
+            for (qsizetype i = first; i < last; ++i)
+                each(i);
+        }
+    };
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads && count > EntriesPerTake * i; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 // Fills one slot per listed file, in listing order, from a few threads at once.
 std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const NoteScanRequest &request,
                                                 const std::atomic<bool> &cancelled)
@@ -73,25 +97,21 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const 
     std::optional<NoteTextMatcher> matcher;
     if (request.searchText)
         matcher.emplace(*request.searchText);
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (;;) {
-            const qsizetype first = next.fetch_add(EntriesPerTake);
-            if (first >= names.size() || cancelled.load(std::memory_order_relaxed))
-                return;
-            const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, names.size());
-            for (qsizetype i = first; i < last; ++i)
-                found[static_cast<size_t>(i)] = ReadNote(files, reader, names.at(i), request, matcher);
-        }
-    };
-    const int readers = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < readers && names.size() > EntriesPerTake * i; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    ForEachInParallel(names.size(), cancelled, [&](qsizetype i) {
+        found[static_cast<size_t>(i)] = ReadNote(files, reader, names.at(i), request, matcher);
+    });
     return found;
+}
+
+std::vector<TNoteItem> KeptNotes(std::vector<std::optional<TNoteItem>> &found)
+{
+    std::vector<TNoteItem> notes;
+    notes.reserve(found.size());
+    for (std::optional<TNoteItem> &note : found) {
+        if (note)
+            notes.push_back(std::move(*note));
+    }
+    return notes;
 }
 
 } // namespace
@@ -103,13 +123,44 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
         return notes;
     std::vector<std::optional<TNoteItem>> found =
         ReadNotes(ListNoteFiles(request.folder), request, cancelled);
-    notes.reserve(found.size());
-    for (std::optional<TNoteItem> &note : found) {
-        if (note)
-            notes.push_back(std::move(*note));
-    }
+    notes = KeptNotes(found);
     SortNotes(notes);
     return notes;
+}
+
+std::vector<RereadNote> RereadNotes(const QString &folder, const QStringList &names,
+                                    const std::atomic<bool> &cancelled)
+{
+    const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
+    std::vector<std::optional<TNoteItem>> found = ReadNotes(names, everything, cancelled);
+    std::vector<RereadNote> reread;
+    reread.reserve(found.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        reread.push_back({folder + names.at(i), std::move(found[static_cast<size_t>(i)])});
+    return reread;
+}
+
+std::vector<TNoteItem> SelectNotes(const std::vector<TNoteItem> &all, const NoteScanRequest &request,
+                                   const std::atomic<bool> &cancelled)
+{
+    if (request.filter.AcceptsNone())
+        return {};
+    std::optional<NoteTextMatcher> matcher;
+    if (request.searchText)
+        matcher.emplace(*request.searchText);
+    // Each note is decoded for the search on the thread that looks at it; nothing is kept.
+    std::vector<char> kept(all.size(), 0);
+    ForEachInParallel(static_cast<qsizetype>(all.size()), cancelled, [&](qsizetype i) {
+        const TNoteItem &note = all[static_cast<size_t>(i)];
+        kept[static_cast<size_t>(i)] =
+            request.filter.Accepts(note.DateTime) && (!matcher || matcher->Matches(note.Note.Text()));
+    });
+    std::vector<TNoteItem> rows;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (kept[i])
+            rows.push_back(all[i]);
+    }
+    return rows;
 }
 
 int CompareNotes(const TNoteItem &a, const TNoteItem &b)

@@ -17,12 +17,13 @@ struct NoteScanner::Receiver
 };
 
 namespace {
-// Scans have threads of their own, so that other work on Qt's shared pool never holds one up. Two,
-// so that a new scan need not wait for a cancelled one to wind down.
+// Scans have threads of their own, so that other work on Qt's shared pool never holds one up. Three:
+// a view's scan, the store's load and a reread never wait for each other, and a cancelled scan
+// winds down beside the next one.
 QThreadPool &ScanPool()
 {
     static QThreadPool pool;
-    pool.setMaxThreadCount(2);
+    pool.setMaxThreadCount(3);
     return pool;
 }
 } // namespace
@@ -35,47 +36,109 @@ NoteScanner::NoteScanner(RowsReady rowsReady, QObject *parent)
 
 NoteScanner::~NoteScanner()
 {
-    Cancel();
+    CancelAll();
     const std::lock_guard lock(m_receiver->mutex);
     m_receiver->scanner = nullptr;
 }
 
+template <typename Result>
+void NoteScanner::Run(Slot &slot, std::function<Result(const std::atomic<bool> &)> work,
+                      std::function<void(Result)> deliver)
+{
+    CancelSlot(slot);
+    auto job = std::make_shared<Job>();
+    slot.running = job;
+    const quint64 generation = slot.generation;
+    Slot *const target = &slot;
+    std::shared_ptr<Receiver> receiver = m_receiver;
+    ScanPool().start(
+        [job, receiver, generation, target, work = std::move(work), deliver = std::move(deliver)] {
+            if (job->cancelled)
+                return;
+            auto result = std::make_shared<Result>(work(job->cancelled));
+            if (job->cancelled)
+                return;
+            const std::lock_guard lock(receiver->mutex);
+            if (NoteScanner *scanner = receiver->scanner) {
+                // Queued to the scanner's thread; dropped if the scanner goes before it arrives, or if a
+                // newer piece of work has taken the slot meanwhile.
+                QMetaObject::invokeMethod(
+                    scanner,
+                    [target, generation, result, deliver] {
+                        if (generation != target->generation)
+                            return;
+                        target->running.reset();
+                        deliver(std::move(*result));
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+}
+
+void NoteScanner::CancelSlot(Slot &slot)
+{
+    if (slot.running)
+        slot.running->cancelled = true;
+    slot.running.reset();
+    ++slot.generation; // a result already on its way is stale now
+}
+
 void NoteScanner::Start(const NoteScanRequest &request)
 {
-    Cancel();
-    auto job = std::make_shared<Job>();
-    m_running = job;
-    const quint64 generation = ++m_generation;
-    std::shared_ptr<Receiver> receiver = m_receiver;
-    ScanPool().start([job, receiver, generation, request] {
-        if (job->cancelled)
-            return;
-        std::vector<TNoteItem> rows = ScanNotes(request, job->cancelled);
-        if (job->cancelled)
-            return;
-        const std::lock_guard lock(receiver->mutex);
-        if (NoteScanner *scanner = receiver->scanner) {
-            // Queued to the scanner's thread; dropped if the scanner goes before it arrives.
-            QMetaObject::invokeMethod(
-                scanner,
-                [scanner, generation, rows]() mutable { scanner->Deliver(generation, std::move(rows)); },
-                Qt::QueuedConnection);
-        }
-    });
+    Run<std::vector<TNoteItem>>(
+        m_view, [request](const std::atomic<bool> &cancelled) { return ScanNotes(request, cancelled); },
+        m_rowsReady);
+}
+
+void NoteScanner::Select(std::shared_ptr<const std::vector<TNoteItem>> all, const NoteScanRequest &request)
+{
+    Run<std::vector<TNoteItem>>(
+        m_view,
+        [all = std::move(all), request](const std::atomic<bool> &cancelled) {
+            return SelectNotes(*all, request, cancelled);
+        },
+        m_rowsReady);
 }
 
 void NoteScanner::Cancel()
 {
-    if (m_running)
-        m_running->cancelled = true;
-    m_running.reset();
-    ++m_generation; // a result already on its way is stale now
+    CancelSlot(m_view);
 }
 
-void NoteScanner::Deliver(quint64 generation, std::vector<TNoteItem> rows)
+bool NoteScanner::IsScanning() const
 {
-    if (generation != m_generation)
-        return;
-    m_running.reset();
-    m_rowsReady(std::move(rows));
+    return static_cast<bool>(m_view.running);
+}
+
+void NoteScanner::Load(const QString &folder, NotesLoaded loaded)
+{
+    const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
+    Run<std::vector<TNoteItem>>(
+        m_load, [everything](const std::atomic<bool> &cancelled) { return ScanNotes(everything, cancelled); },
+        std::move(loaded));
+}
+
+bool NoteScanner::IsLoading() const
+{
+    return static_cast<bool>(m_load.running);
+}
+
+void NoteScanner::Reread(const QString &folder, const QStringList &names, NotesReread reread)
+{
+    Run<std::vector<RereadNote>>(
+        m_reread,
+        [folder, names](const std::atomic<bool> &cancelled) { return RereadNotes(folder, names, cancelled); },
+        std::move(reread));
+}
+
+bool NoteScanner::IsRereading() const
+{
+    return static_cast<bool>(m_reread.running);
+}
+
+void NoteScanner::CancelAll()
+{
+    CancelSlot(m_view);
+    CancelSlot(m_load);
+    CancelSlot(m_reread);
 }

@@ -23,6 +23,7 @@ public:
     // The lines joined with "\n".
     QString Text() const { return QString::fromUtf8(m_utf8); }
     qsizetype ByteSize() const { return m_utf8.size(); }
+    bool operator==(const NoteText &other) const = default;
 
 private:
     QByteArray m_utf8; // the lines joined with "\n"

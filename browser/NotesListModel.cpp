@@ -2,6 +2,8 @@
 
 #include "browser/NoteRowAccessibleText.h"
 
+#include <algorithm>
+
 int NotesListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -41,6 +43,15 @@ void NotesListModel::SetRows(std::vector<TNoteItem> rows)
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+bool NotesListModel::HasRows(const std::vector<TNoteItem> &rows) const
+{
+    return std::equal(m_rows.begin(), m_rows.end(), rows.begin(), rows.end(),
+                      [](const TNoteItem &a, const TNoteItem &b) {
+                          return a.FileName == b.FileName && a.DateTime == b.DateTime && a.Color == b.Color &&
+                                 a.Note == b.Note;
+                      });
 }
 
 void NotesListModel::Clear()

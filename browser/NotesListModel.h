@@ -23,6 +23,8 @@ public:
     int RowOf(const QString &fileName) const;
 
     void SetRows(std::vector<TNoteItem> rows);
+    // Whether rows are these rows: the same files with the same dates, colours and texts.
+    bool HasRows(const std::vector<TNoteItem> &rows) const;
     void Clear();
     void RemoveRow(int row);
     // Expands or folds the row; its height changes with it.

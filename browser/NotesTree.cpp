@@ -4,8 +4,10 @@
 #include "browser/NotesListModel.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 // Column 0 leaves room for the scroll bar and the border.
@@ -38,6 +40,47 @@ void TNotesTree::SetNotesModel(NotesListModel *model)
     m_model = model;
     setModel(model);
     VirtualStringTree1Resize();
+}
+
+void TNotesTree::ReplaceRowsKeepingPlace(std::vector<TNoteItem> rows)
+{
+    if (!m_model || !selectionModel()) {
+        if (m_model)
+            m_model->SetRows(std::move(rows));
+        return;
+    }
+    QSet<QString> selected;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        selected.insert(m_model->Item(index.row()).FileName);
+    QSet<QString> expanded;
+    for (int row = 0, count = m_model->rowCount(); row < count; ++row) {
+        if (m_model->Item(row).ShowAllNote)
+            expanded.insert(m_model->Item(row).FileName);
+    }
+    const QString current =
+        currentIndex().isValid() ? m_model->Item(currentIndex().row()).FileName : QString();
+    const int scroll = verticalScrollBar()->value();
+    if (!expanded.isEmpty()) {
+        for (TNoteItem &item : rows)
+            item.ShowAllNote = expanded.contains(item.FileName);
+    }
+
+    m_model->SetRows(std::move(rows));
+    QItemSelection selection;
+    QModelIndex newCurrent;
+    for (int row = 0, count = m_model->rowCount(); row < count && (!selected.isEmpty() || !current.isEmpty());
+         ++row) {
+        const QString &name = m_model->Item(row).FileName;
+        if (selected.contains(name))
+            selection.select(m_model->index(row), m_model->index(row));
+        if (!newCurrent.isValid() && name == current)
+            newCurrent = m_model->index(row);
+    }
+    if (newCurrent.isValid())
+        selectionModel()->setCurrentIndex(newCurrent, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scroll);
 }
 
 QModelIndex TNotesTree::GetFirstSelected() const

@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 #include <optional>
+#include <vector>
 
 class NotesListModel;
 
@@ -19,6 +20,12 @@ public:
     explicit TNotesTree(QWidget *parent = nullptr);
 
     void SetNotesModel(NotesListModel *model);
+    // New rows for the same view after files changed: the selected and current rows, the expanded
+    // rows and the scroll position stay, by file.
+    void ReplaceRowsKeepingPlace(std::vector<TNoteItem> rows);
+    // Lays new rows out now rather than at the next turn of the event loop, so that places and the
+    // scroll range are right as soon as the rows are announced.
+    void LayOutRows() { executeDelayedItemsLayout(); }
     NotesListModel *NotesModel() const { return m_model; }
     const NoteRowMetrics &Metrics() const { return m_metrics; }
 

@@ -8,6 +8,7 @@
 #include "browser/NoteRowMetrics.h"
 #include "browser/NoteScan.h"
 #include "browser/NoteSearch.h"
+#include "browser/NoteStore.h"
 #include "common/settings/DayCount.h"
 #include "common/text/RecoveryRecord.h"
 #include "common/text/SaveSettling.h"
@@ -84,6 +85,9 @@ private slots:
     void search();
     void scanReadsNotesAndSkipsWhatItCannotRead();
     void scanSearchesTextOnly();
+    void selectingFromMemoryGivesTheScansRows_data();
+    void selectingFromMemoryGivesTheScansRows();
+    void storeTakesRereadNotesInDateOrder();
     void scanFinishesAnInterruptedSave();
     void scanLeavesAFileBehindALinkAlone();
     void scanBesideSavesShowsWholeVersions();
@@ -272,6 +276,77 @@ void TestBrowserRules::scanSearchesTextOnly()
         else
             QCOMPARE(note.Note.Lines(), (QStringList{QStringLiteral("\u00E4"), "yAbCy"}));
     }
+}
+
+// A view picked from every note in memory has exactly the rows, order and texts that reading the
+// folder for that view gives.
+void TestBrowserRules::selectingFromMemoryGivesTheScansRows_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("searchText"); // null: no search
+    QTest::newRow("show all") << int(ShowAll) << QString();
+    QTest::newRow("this week") << int(ThisWeek) << QString();
+    QTest::newRow("previous year: none") << int(PreviousYear) << QString();
+    QTest::newRow("no entry") << -1 << QString();
+    QTest::newRow("a word, any case") << int(ShowAll) << QStringLiteral("mILk");
+    QTest::newRow("beyond Latin-1") << int(ThisWeek) << QStringLiteral("\u00FCber");
+    QTest::newRow("across a line break") << int(ShowAll) << QStringLiteral("milk\r\nbread");
+    QTest::newRow("nothing found") << int(ShowAll) << QStringLiteral("qzxw");
+}
+
+void TestBrowserRules::selectingFromMemoryGivesTheScansRows()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, searchText);
+    const std::optional<QString> search = searchText.isNull() ? std::nullopt : std::optional(searchText);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QStringList texts = {QStringLiteral("buy milk\nbread"),
+                               QStringLiteral("MILK"),
+                               QStringLiteral("\u00DCberweisung\nmilk"),
+                               QStringLiteral("bread\nmilk"),
+                               QString(),
+                               QStringLiteral("server room")};
+    for (int i = 0; i < 30; ++i)
+        WriteNote(folder, QStringLiteral("note %1").arg(i), texts.at(i % texts.size()), quint32(i));
+    const std::atomic<bool> cancelled{false};
+    const std::vector<TNoteItem> all = Scan(folder, ShowAll);
+    QCOMPARE(all.size(), size_t(30));
+
+    const NoteScanRequest request{folder, DateFilter(entry, QDateTime::currentDateTime(), 0, 0), search};
+    const std::vector<TNoteItem> scanned = ScanNotes(request, cancelled);
+    const std::vector<TNoteItem> selected = SelectNotes(all, request, cancelled);
+    QCOMPARE(selected.size(), scanned.size());
+    for (size_t i = 0; i < scanned.size(); ++i) {
+        QCOMPARE(selected[i].FileName, scanned[i].FileName);
+        QCOMPARE(selected[i].Note.Lines(), scanned[i].Note.Lines());
+        QCOMPARE(selected[i].Color, scanned[i].Color);
+    }
+}
+
+void TestBrowserRules::storeTakesRereadNotesInDateOrder()
+{
+    NoteStore store;
+    store.Put(QStringLiteral("x"), Item(QStringLiteral("x"), 1.0)); // nothing to change before a load
+    QVERIFY(!store.IsLoaded());
+    store.Load(
+        {Item(QStringLiteral("c"), 3.0), Item(QStringLiteral("b1"), 2.0), Item(QStringLiteral("a"), 1.0)});
+    const std::shared_ptr<const NoteStore::Notes> before = store.Snapshot();
+    const auto names = [](const NoteStore::Notes &notes) {
+        QStringList list;
+        for (const TNoteItem &note : notes)
+            list.append(note.FileName);
+        return list;
+    };
+
+    store.Put(QStringLiteral("b2"), Item(QStringLiteral("b2"), 2.0)); // new, after the same date
+    store.Put(QStringLiteral("d"), Item(QStringLiteral("d"), 4.0));   // new, newest
+    store.Put(QStringLiteral("a"), Item(QStringLiteral("a"), 5.0));   // saved again: moves up
+    store.Put(QStringLiteral("c"), std::nullopt);                     // removed
+    store.Put(QStringLiteral("gone"), std::nullopt);                  // never there
+    QCOMPARE(names(*store.Snapshot()), (QStringList{"a", "d", "b1", "b2"}));
+    // A view that took the store before keeps what it saw.
+    QCOMPARE(names(*before), (QStringList{"c", "b1", "a"}));
 }
 
 // A note program killed in the middle of a save left the note torn and a complete recovery file

@@ -1,5 +1,6 @@
 // The notes list window under the offscreen platform: its commands, the links in its rows, the
 // date filter with the range dialog, the search box and its stored settings.
+#include "browser/DateFilter.h"
 #include "browser/FormDateRangePicker.h"
 #include "browser/FormNotesList.h"
 #include "browser/NotesListModel.h"
@@ -81,6 +82,7 @@ private slots:
     void rangeDialog_data();
     void rangeDialog();
     void searchOnKeyRelease();
+    void openListFollowsTheFolder();
     void storedFilterOutsideEntriesShowsNothing();
     void closeWritesSettingsAndRangeSurvives();
     void menuCommands();
@@ -127,10 +129,12 @@ void TestBrowserWindow::cleanup()
 
 TFormNotesList *TestBrowserWindow::OpenList()
 {
+    // Notes still settling would change under the open list, which then shows them again.
+    WaitForSavesToSettle();
     m_form = new TFormNotesList();
     QSignalSpy rebuilt(m_form.data(), &TFormNotesList::RowsRebuilt);
     m_form->show();
-    if (!rebuilt.wait(10000))
+    if (!rebuilt.wait(10000) || !QTest::qWaitForWindowExposed(m_form.data()))
         return nullptr;
     return m_form;
 }
@@ -474,6 +478,61 @@ void TestBrowserWindow::searchOnKeyRelease()
     QVERIFY(WaitForRows(m_form));
     QCOMPARE(m_form->Rows()->rowCount(), 2);
     QCOMPARE(edit->text(), QStringLiteral("abc"));
+}
+
+// While the list is open, what other programs do to the folder shows in it by itself: a new note
+// takes its place by date, a changed text or colour shows, a removed file's row goes. The user's
+// selection, expanded row and scroll position stay. A search after a change sees the change.
+void TestBrowserWindow::openListFollowsTheFolder()
+{
+    const QString folder = NotesFolder();
+    for (int i = 0; i < 12; ++i)
+        WriteNote(folder, QStringLiteral("note %1").arg(i), QStringLiteral("1\n2\n3\n4\n5 text %1").arg(i));
+    WaitForSavesToSettle();
+    QVERIFY(OpenList());
+    m_form->ComboBoxByDate()->setCurrentIndex(ShowAll);
+    m_form->ComboBoxByDateChange();
+    QVERIFY(WaitForRows(m_form));
+    TNotesTree *tree = m_form->VirtualStringTree1();
+    const int kept = m_form->Rows()->RowOf(folder + QStringLiteral("note 5.txt"));
+    SelectOnly(kept);
+    m_form->Rows()->ToggleShowAll(kept);
+    tree->LayOutRows();
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+    const int scroll = tree->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    const auto keptIsSelected = [&] {
+        const TNoteItem *item = m_form->Rows()->ItemAt(tree->GetFirstSelected());
+        return item && item->FileName == folder + QStringLiteral("note 5.txt") && item->ShowAllNote &&
+               tree->selectionModel()->selectedRows().size() == 1;
+    };
+    const auto textOf = [&](const QString &name) {
+        const int row = m_form->Rows()->RowOf(folder + name);
+        return row < 0 ? QString() : m_form->Rows()->Item(row).Note.Text();
+    };
+
+    QTest::qWait(2100); // dates have 2-second steps: the new note is the newest
+    WriteNote(folder, QStringLiteral("added"), QStringLiteral("from a sync tool"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->Rows()->rowCount(), 13, 5000);
+    QCOMPARE(m_form->Rows()->Item(0).FileName, folder + QStringLiteral("added.txt"));
+    QVERIFY(keptIsSelected());
+    QCOMPARE(tree->verticalScrollBar()->value(), scroll);
+
+    WriteNote(folder, QStringLiteral("note 7"), QStringLiteral("changed"), 0x00FF00);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("note 7.txt")), QStringLiteral("changed"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_form->Rows()->Item(m_form->Rows()->RowOf(folder + QStringLiteral("note 7.txt"))).Color,
+        quint32(0x00FF00), 5000);
+    QVERIFY(QFile::remove(folder + QStringLiteral("note 3.txt")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->Rows()->RowOf(folder + QStringLiteral("note 3.txt")), -1, 5000);
+    QVERIFY(keptIsSelected());
+    QCOMPARE(tree->verticalScrollBar()->value(), scroll);
+
+    // A search right after a change finds it.
+    WriteNote(folder, QStringLiteral("note 9"), QStringLiteral("qzxw"));
+    m_form->SearchNotes(QStringLiteral("qzxw"));
+    QVERIFY(WaitForRows(m_form));
+    QCOMPARE(RowNames(), QStringList{QStringLiteral("note 9")});
 }
 
 void TestBrowserWindow::storedFilterOutsideEntriesShowsNothing()
