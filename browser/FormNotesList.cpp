@@ -48,6 +48,7 @@ TFormNotesList::TFormNotesList(QWidget *parent) : QMainWindow(parent)
     m_scanner = new NoteScanner([this](std::vector<TNoteItem> rows) { ShowRows(std::move(rows)); }, this);
     m_live = new LiveNoteStore(this);
     connect(m_live, &LiveNoteStore::Changed, this, &TFormNotesList::NotesChanged);
+    connect(m_live, &LiveNoteStore::NewestNotesRead, this, &TFormNotesList::NewestNotesRead);
     FormCreate();
 }
 
@@ -128,6 +129,8 @@ void TFormNotesList::StartScan(const std::optional<QString> &searchText, bool ke
                             m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
     const NoteScanRequest request{GetNotesFolder(), filter, searchText};
     m_viewWaitsForStore = false;
+    if (!keepPlace)
+        m_showingNewestNotes = false;
     // A view the user asks for shows every change made before the request.
     if (!keepPlace)
         m_live->CatchUp();
@@ -148,11 +151,24 @@ void TFormNotesList::NotesChanged()
     // A view that waited for the store is shown once the store has everything; later changes
     // refresh the view in place.
     if (m_viewWaitsForStore) {
+        // Rows shown from the newest notes are the top of the same view: the user's place stays.
         if (!m_live->HasPendingChanges())
-            StartScan(m_viewSearch);
+            StartScan(m_viewSearch, std::exchange(m_showingNewestNotes, false));
         return;
     }
     StartScan(m_viewSearch, true);
+}
+
+// The first screen of a view by date, before the rest of the folder is read; a search waits for all.
+void TFormNotesList::NewestNotesRead(const std::vector<TNoteItem> &notes)
+{
+    if (!m_shown || !m_viewWaitsForStore || m_viewSearch)
+        return;
+    const DateFilter filter(m_comboBoxByDate->currentIndex(), Clock::currentDateTime(),
+                            m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
+    const std::atomic<bool> cancelled{false};
+    m_showingNewestNotes = true;
+    ShowRows(SelectNotes(notes, NoteScanRequest{GetNotesFolder(), filter, std::nullopt}, cancelled));
 }
 
 void TFormNotesList::ShowRows(std::vector<TNoteItem> rows)

@@ -75,6 +75,7 @@ private:
     void StartScan(const std::optional<QString> &searchText, bool keepPlace = false);
     void ShowRows(std::vector<TNoteItem> rows);
     void NotesChanged();
+    void NewestNotesRead(const std::vector<TNoteItem> &notes);
     const TNoteItem *FirstSelectedItem() const;
     bool PickDateRange();
 
@@ -97,6 +98,7 @@ private:
     // its next rows keep the user's place.
     std::optional<QString> m_viewSearch;
     bool m_viewWaitsForStore = false;
+    bool m_showingNewestNotes = false;
     bool m_keepPlace = false;
 
     double m_showNotesDateRangeFrom = 0.0;

@@ -50,11 +50,19 @@ std::optional<QString> LiveNoteStore::NoteTextFileFor(const QString &changedName
 void LiveNoteStore::Load()
 {
     m_pending.clear();
-    m_scanner->Load(m_folder, [this](std::vector<TNoteItem> notes) {
-        m_store.Load(std::move(notes));
-        emit Changed();
-        RereadPending();
-    });
+    const bool first = !m_store.IsLoaded();
+    m_scanner->Load(
+        m_folder,
+        [this](std::vector<TNoteItem> notes) {
+            m_store.Load(std::move(notes));
+            emit Changed();
+            RereadPending();
+        },
+        first ? NoteScanner::NotesLoaded([this](std::vector<TNoteItem> notes) {
+            if (!m_store.IsLoaded())
+                emit NewestNotesRead(notes);
+        })
+              : NoteScanner::NotesLoaded());
 }
 
 void LiveNoteStore::FilesChanged(const QSet<QString> &names)

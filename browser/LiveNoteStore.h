@@ -40,6 +40,8 @@ public:
 signals:
     // The store holds new contents: after the first read and after each set of files read again.
     void Changed();
+    // The newest notes of the folder, read first while the store is still loading.
+    void NewestNotesRead(const std::vector<TNoteItem> &notes);
 
 private:
     void Load();

@@ -128,6 +128,40 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
     return notes;
 }
 
+std::vector<TNoteItem> NewestNotes(const QString &folder, int count, const std::atomic<bool> &cancelled)
+{
+    const QStringList names = ListNoteFiles(folder);
+    const pindra::FolderFiles files(folder);
+    if (!files.isOpen() || count <= 0)
+        return {};
+    struct Dated
+    {
+        qsizetype index = 0;
+        double date = 0.0;
+    };
+    std::vector<Dated> dated(static_cast<size_t>(names.size()));
+    ForEachInParallel(names.size(), cancelled, [&](qsizetype i) {
+        const std::optional<pindra::FileState> state = files.entryState(names.at(i));
+        dated[static_cast<size_t>(i)] = {
+            i,
+            state ? NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(state->createdMSecs, Qt::UTC)) : 0.0};
+    });
+    // Newest first; equal dates in the order of the listing, as the scan sorts.
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const Dated &a, const Dated &b) { return a.date > b.date; });
+    const pindra::NoteFileReader reader(files);
+    const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
+    std::vector<TNoteItem> notes;
+    for (const Dated &entry : dated) {
+        if (static_cast<int>(notes.size()) == count || cancelled.load(std::memory_order_relaxed))
+            break;
+        if (std::optional<TNoteItem> note = ReadNote(files, reader, names.at(entry.index), everything, {}))
+            notes.push_back(std::move(*note));
+    }
+    SortNotes(notes);
+    return notes;
+}
+
 std::vector<RereadNote> RereadNotes(const QString &folder, const QStringList &names,
                                     const std::atomic<bool> &cancelled)
 {

@@ -21,6 +21,10 @@ struct NoteScanRequest
 // that cannot be read are left out. Stops early, with what it has, once cancelled is set.
 std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atomic<bool> &cancelled);
 
+// The newest count notes of the folder, read before the rest: the order needs only the dates, which
+// the folder's entries give without reading a file. Notes that cannot be read are left out.
+std::vector<TNoteItem> NewestNotes(const QString &folder, int count, const std::atomic<bool> &cancelled);
+
 // One note file of the folder read again after it changed: the note as ScanNotes would list it
 // with every date accepted, or none when it is gone or cannot be read.
 struct RereadNote

@@ -17,13 +17,13 @@ struct NoteScanner::Receiver
 };
 
 namespace {
-// Scans have threads of their own, so that other work on Qt's shared pool never holds one up. Three:
-// a view's scan, the store's load and a reread never wait for each other, and a cancelled scan
-// winds down beside the next one.
+// Scans have threads of their own, so that other work on Qt's shared pool never holds one up. Four:
+// a view's scan, the store's load, its newest notes and a reread never wait for each other, and a
+// cancelled scan winds down beside the next one.
 QThreadPool &ScanPool()
 {
     static QThreadPool pool;
-    pool.setMaxThreadCount(3);
+    pool.setMaxThreadCount(4);
     return pool;
 }
 } // namespace
@@ -110,8 +110,18 @@ bool NoteScanner::IsScanning() const
     return static_cast<bool>(m_view.running);
 }
 
-void NoteScanner::Load(const QString &folder, NotesLoaded loaded)
+void NoteScanner::Load(const QString &folder, NotesLoaded loaded, NotesLoaded newest)
 {
+    // Enough for the first screen of any list window.
+    constexpr int NewestCount = 64;
+    if (newest) {
+        Run<std::vector<TNoteItem>>(
+            m_newest,
+            [folder](const std::atomic<bool> &cancelled) {
+                return NewestNotes(folder, NewestCount, cancelled);
+            },
+            std::move(newest));
+    }
     const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
     Run<std::vector<TNoteItem>>(
         m_load, [everything](const std::atomic<bool> &cancelled) { return ScanNotes(everything, cancelled); },
@@ -140,5 +150,6 @@ void NoteScanner::CancelAll()
 {
     CancelSlot(m_view);
     CancelSlot(m_load);
+    CancelSlot(m_newest);
     CancelSlot(m_reread);
 }

@@ -29,8 +29,9 @@ public:
     void Cancel();
     bool IsScanning() const;
 
-    // Every note of the folder, for the store.
-    void Load(const QString &folder, NotesLoaded loaded);
+    // Every note of the folder, for the store; newest, when given, gets the newest notes first,
+    // while the rest are still being read.
+    void Load(const QString &folder, NotesLoaded loaded, NotesLoaded newest = {});
     bool IsLoading() const;
     // A few notes of the folder read again; a slot of its own.
     void Reread(const QString &folder, const QStringList &names, NotesReread reread);
@@ -55,5 +56,6 @@ private:
     std::shared_ptr<Receiver> m_receiver;
     Slot m_view;
     Slot m_load;
+    Slot m_newest;
     Slot m_reread;
 };

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int NoteCount = 10000;
+constexpr int DefaultNoteCount = 10000;
 const QString SearchWord = QStringLiteral("qzxw");
 constexpr int ShowAllEntry = 7;
 
@@ -210,6 +210,7 @@ struct HostMemory
 {
     qint64 beforeKiB = -1; // once the splash has gone
     qint64 openKiB = -1;   // with the list open and its rows in
+    qint64 afterKiB = -1;  // once the list has closed again
 };
 
 // Samples the process's private memory until it has not changed for a second.
@@ -255,18 +256,25 @@ std::optional<HostMemory> HostPrivateMemoryKiB(const QString &notesSource)
         return std::nullopt;
     // The rows are in once the memory stops growing.
     memory.openKiB = SteadyPrivateMemoryKiB(pid);
+    const E2eSession::WindowId list = session.waitForWindow({pid, QStringLiteral("^Pindra$"), {}});
+    const QRect listPlace = session.windowGeometry(list).value_or(QRect());
+    const QPoint close = listPlace.bottomRight() - QPoint(80 - 36, 31 - 11);
+    if (session.click(close.x(), close.y()) && session.waitForNoWindow({pid, QStringLiteral("^Pindra$"), {}}))
+        memory.afterKiB = SteadyPrivateMemoryKiB(pid);
     return memory;
 }
 
 void PrintHostMemory(const QString &notesSource, double goalMiB)
 {
-    if (const std::optional<HostMemory> memory = HostPrivateMemoryKiB(notesSource))
+    if (const std::optional<HostMemory> memory = HostPrivateMemoryKiB(notesSource)) {
         Print(QString::asprintf(
             "  private memory %.1f MiB before the list, %.1f MiB with it open: %.1f MiB more "
             "(goal under %.0f MiB)",
             memory->beforeKiB / 1024.0, memory->openKiB / 1024.0,
             (memory->openKiB - memory->beforeKiB) / 1024.0, goalMiB));
-    else
+        Print(QString::asprintf("  after it closed %.1f MiB: %.1f MiB more than before (goal within 2 MiB)",
+                                memory->afterKiB / 1024.0, (memory->afterKiB - memory->beforeKiB) / 1024.0));
+    } else
         Print(QStringLiteral("  could not measure: no X display or tray could be started"));
 }
 
@@ -300,6 +308,7 @@ void MeasureHugeNote(const QString &folder)
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int noteCount = argc > 2 ? std::max(1, atoi(argv[2])) : DefaultNoteCount;
     QTemporaryDir sandbox;
     qputenv("HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
@@ -309,25 +318,28 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     const QString folder = pindra::GetNotesFolder();
-    Print(QStringLiteral("Writing %1 notes to %2").arg(NoteCount).arg(folder));
-    const MadeNotes notes = MakeNoteFolder(folder, NoteCount, SearchWord);
+    Print(QStringLiteral("Writing %1 notes to %2").arg(noteCount).arg(folder));
+    const MadeNotes notes = MakeNoteFolder(folder, noteCount, SearchWord);
+    // One argument list cannot hold 100,000 paths.
+    const QStringList catAll = {QStringLiteral("-c"),
+                                QStringLiteral("find \"$1\" -name '*.txt' -print0 | xargs -0 cat"),
+                                QStringLiteral("sh"), folder};
     Print(QStringLiteral("  %1 of them hold \"%2\"").arg(notes.withSearchWord).arg(SearchWord));
     pindra::IniFile(pindra::GetSettingsFileName())
         .WriteInteger(QStringLiteral("Options"), QStringLiteral("Notes List View By"), ShowAllEntry);
-    ToolMs(QStringLiteral("cat"), notes.textFiles); // warm the page cache
+    ToolMs(QStringLiteral("sh"), catAll); // warm the page cache
 
     Print(
         QStringLiteral("\nOpening the list (Show all) until the first rows are painted, %1 runs").arg(runs));
-    const QList<double> cat = ToolRuns(runs, QStringLiteral("cat"), notes.textFiles);
+    const QList<double> cat = ToolRuns(runs, QStringLiteral("sh"), catAll);
     const QList<double> open = OpenRuns(runs);
     Print(QStringLiteral("  cat of all note files               ") + DescribeTimings(cat));
     Print(QStringLiteral("  notes list                          ") + DescribeTimings(open));
-    PrintRatio(QStringLiteral("list / cat"), Median(open), Median(cat), 2.0);
+    PrintRatio(QStringLiteral("list / cat"), Median(open), Median(cat), noteCount > 50000 ? 0.5 : 2.0);
     Print(QStringLiteral("  of which the scan alone             ") +
           DescribeTimings(ScanRuns(runs, folder, {})));
 
     auto *form = new TFormNotesList();
-    RowPaintWatch(form).WaitForRows(true);
     form->show();
     RowPaintWatch(form).WaitForRows(true);
     Print(QStringLiteral("\nOne search keystroke (\"%1\") until the rows are painted").arg(SearchWord));
@@ -344,7 +356,7 @@ int main(int argc, char **argv)
     Print(QStringLiteral("  of which the scan alone             ") +
           DescribeTimings(ScanRuns(runs, folder, SearchWord)));
     if (!rg.isEmpty())
-        PrintRatio(QStringLiteral("list / rg"), Median(search), Median(rg), 1.0);
+        PrintRatio(QStringLiteral("list / rg"), Median(search), Median(rg), noteCount > 50000 ? 0.1 : 1.0);
 
     form->PopulateList();
     RowPaintWatch(form).WaitForRows(true);

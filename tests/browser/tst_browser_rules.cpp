@@ -322,6 +322,15 @@ void TestBrowserRules::selectingFromMemoryGivesTheScansRows()
         QCOMPARE(selected[i].Note.Lines(), scanned[i].Note.Lines());
         QCOMPARE(selected[i].Color, scanned[i].Color);
     }
+
+    // The newest notes, read before the rest, are the top rows of the whole folder.
+    const std::vector<TNoteItem> newest = NewestNotes(folder, 7, cancelled);
+    QCOMPARE(newest.size(), size_t(7));
+    for (size_t i = 0; i < newest.size(); ++i) {
+        QCOMPARE(newest[i].FileName, all[i].FileName);
+        QCOMPARE(newest[i].Note.Lines(), all[i].Note.Lines());
+        QCOMPARE(newest[i].Color, all[i].Color);
+    }
 }
 
 void TestBrowserRules::storeTakesRereadNotesInDateOrder()

@@ -134,7 +134,9 @@ TFormNotesList *TestBrowserWindow::OpenList()
     m_form = new TFormNotesList();
     QSignalSpy rebuilt(m_form.data(), &TFormNotesList::RowsRebuilt);
     m_form->show();
-    if (!rebuilt.wait(10000) || !QTest::qWaitForWindowExposed(m_form.data()))
+    // The first rows may be the newest notes alone; the list is open once it has read them all.
+    if (!rebuilt.wait(10000) || !QTest::qWaitForWindowExposed(m_form.data()) ||
+        !QTest::qWaitFor([this] { return !m_form->IsScanning(); }, 10000))
         return nullptr;
     return m_form;
 }
