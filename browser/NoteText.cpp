@@ -13,6 +13,8 @@ NoteText NoteText::FromText(const QString &text)
     const qsizetype count = lines.count(QLatin1Char('\n')) + 1;
     note.m_lineCount = static_cast<int>(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
     note.m_utf8 = lines.toUtf8();
+    // The conversion leaves room for three bytes per character; a list of 100,000 notes keeps them all.
+    note.m_utf8.squeeze();
     return note;
 }
 
@@ -21,6 +23,7 @@ NoteText NoteText::FromLines(const QStringList &lines)
     NoteText note;
     note.m_lineCount = static_cast<int>(lines.size());
     note.m_utf8 = lines.join(QLatin1Char('\n')).toUtf8();
+    note.m_utf8.squeeze();
     return note;
 }
 
