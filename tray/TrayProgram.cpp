@@ -21,9 +21,11 @@ namespace {
 
 const CommandLineSyntax TraySyntax{
     QStringLiteral("Lumora"),
-    QStringLiteral("Pindra's tray host: starts sticky notes from its notification-area icon."),
+    QStringLiteral("Pindra's tray host: starts sticky notes from its notification-area icon. With a "
+                   "request, asks the session's running host for it, or becomes the host and does it."),
     {},
-    {}};
+    {},
+    HostRequestOptions()};
 
 } // namespace
 
@@ -33,8 +35,9 @@ int RunTrayHost(int argc, char *argv[])
     const CommandLineRequest command = ParseCommandLine(ArgumentsOf(argc, argv), TraySyntax);
     if (const std::optional<int> exitCode = AnswerCommandLine(command, TraySyntax))
         return *exitCode;
+    const HostRequest request = HostRequestFor(command.requestOption);
     // Before the main window, whose creation resets the note counter of the running host.
-    if (HandNewNoteToRunningHost())
+    if (HandRequestToRunningHost(request))
         return 0;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
@@ -63,5 +66,6 @@ int RunTrayHost(int argc, char *argv[])
     if (MessageBox::isProgramEnding())
         return 0;
     FormSplash.show();
+    FormSplash.CarryOutStartRequest(request);
     return QApplication::exec();
 }

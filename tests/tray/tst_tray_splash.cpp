@@ -536,17 +536,17 @@ void TestSplash::newNoteMessageStartsNoteAsLeftClickDoes()
 
 void TestSplash::secondStartHandsNewNoteToRunningHost()
 {
-    QVERIFY2(!HandNewNoteToRunningHost(), "found a host where none runs");
+    QVERIFY2(!HandRequestToRunningHost(HostRequest::None), "found a host where none runs");
     {
         auto form = makeSplash();
         writeCurrent(1);
-        QVERIFY(HandNewNoteToRunningHost());
+        QVERIFY(HandRequestToRunningHost(HostRequest::None));
         QTRY_COMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts.at(0).program, QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
         QCOMPARE(current(), 1);
     }
     // The host is gone: the next start becomes the host.
-    QVERIFY(!HandNewNoteToRunningHost());
+    QVERIFY(!HandRequestToRunningHost(HostRequest::None));
     QCOMPARE(m_starts.size(), 1);
 }
 
