@@ -393,8 +393,10 @@ void TestSplash::notificationAreaCheck()
         QVERIFY(!watch->isActive());
         return;
     }
-    const QString text =
-        QStringLiteral("No notification area was found. Pindra's icon will appear when one is available.");
+    // It points to the launcher's actions, the way in until an icon shows.
+    const QString text = QStringLiteral(
+        "No notification area was found. Pindra's icon will appear when one is available. Meanwhile, "
+        "right-click Pindra in your applications menu or dock for New Note, Notes List and Settings.");
     QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
     QCOMPARE(shown.at(0).text, text);
 
