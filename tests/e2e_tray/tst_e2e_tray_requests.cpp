@@ -1,6 +1,9 @@
 // Requests from the command line (Lumora --new-note, --notes-list, --settings) with the real
 // programs on a private X display with a system tray: handed to the running host by a further
-// start that leaves at once, or carried out by the start that becomes the host.
+// start that leaves at once, or carried out by the start that becomes the host. One host per
+// desktop session: two X displays of one user that share the runtime folder each get a host of
+// their own, and requests stay on their display; starts made at the same instant in one session
+// make one host, to which the others hand their requests.
 #include "common/settings/IniFile.h"
 #include "tests/e2e/E2eSession.h"
 
@@ -29,12 +32,30 @@ bool writeSettingsFile(E2eSession &session)
     return true;
 }
 
+// The host's icon: its only mapped window without a title once the splash has gone.
+WindowId waitForIcon(E2eSession &session, qint64 hostPid)
+{
+    return session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
+}
+
 // Waits until the host of this pid is up: splash shown and gone, icon in the tray.
 bool waitForHostUp(E2eSession &session, qint64 hostPid)
 {
     const WindowQuery splash{hostPid, SplashCaption, {}};
-    return session.waitForWindow(splash) && session.waitForNoWindow(splash) &&
-           session.waitForWindow({hostPid, QStringLiteral("^$"), {}});
+    return session.waitForWindow(splash) && session.waitForNoWindow(splash) && waitForIcon(session, hostPid);
+}
+
+// `Lumora --new-note` in this session; true when it handed its note over and left with status 0.
+bool requestNote(E2eSession &session)
+{
+    QProcess *request = session.startProgram(Host, {QStringLiteral("--new-note")});
+    return request && request->waitForFinished(15000) && request->exitStatus() == QProcess::NormalExit &&
+           request->exitCode() == 0;
+}
+
+int noteWindows(E2eSession &session)
+{
+    return int(session.windows(WindowQuery::byName(NoteCaption)).size());
 }
 
 } // namespace
@@ -48,6 +69,8 @@ private slots:
     void requestGoesToRunningHost();
     void requestStartsHostWhenNoneRuns_data();
     void requestStartsHostWhenNoneRuns();
+    void twoDisplaysSharingRuntimeFolderGetTwoHosts();
+    void simultaneousStartsMakeOneHost();
 
 private:
     void addRequestRows();
@@ -134,12 +157,82 @@ void TestE2eTrayRequests::requestStartsHostWhenNoneRuns()
     QCOMPARE(session.pidsOf(Host), QList<qint64>{hostPid});
 
     // It is the session's host: a further request reaches it.
-    QProcess *further = session.startProgram(Host, {QStringLiteral("--new-note")});
-    QVERIFY(further && further->waitForFinished(5000));
-    QCOMPARE(further->exitCode(), 0);
+    QVERIFY(requestNote(session));
     const int notes = caption.isEmpty() ? 2 : 1;
     QVERIFY2(E2eSession::waitUntil([&] { return session.pidsOf(Note).size() == notes; }),
              "the further request did not reach the host");
+}
+
+void TestE2eTrayRequests::twoDisplaysSharingRuntimeFolderGetTwoHosts()
+{
+    E2eSession first(E2eSession::Options{.withTray = true});
+    QVERIFY2(first.isReady(), qPrintable(first.errorString()));
+    E2eSession second(E2eSession::Options{.withTray = true});
+    QVERIFY2(second.isReady(), qPrintable(second.errorString()));
+    // One user, two sessions: the second shares the first's home and runtime folder, not its display.
+    const QProcessEnvironment shared = first.environment();
+    for (const QString &name : shared.keys()) {
+        if (name != QStringLiteral("DISPLAY") && name != QLatin1String(E2eSession::MarkerName))
+            second.setEnvironmentVariable(name, shared.value(name));
+    }
+    QVERIFY(second.environment().value(QStringLiteral("XDG_RUNTIME_DIR")) ==
+            shared.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    QVERIFY(writeSettingsFile(first));
+
+    QProcess *firstHost = first.startProgram(Host);
+    QVERIFY2(firstHost, qPrintable(first.errorString()));
+    QVERIFY2(waitForIcon(first, firstHost->processId()), qPrintable(first.errorString()));
+
+    // A start in the second session finds no host of its own: it becomes one, splash and icon
+    // on its own display.
+    QProcess *secondHost = second.startProgram(Host);
+    QVERIFY2(secondHost, qPrintable(second.errorString()));
+    QVERIFY2(second.waitForWindow({secondHost->processId(), SplashCaption, {}}),
+             "no splash on the second display");
+    QVERIFY2(waitForIcon(second, secondHost->processId()), qPrintable(second.errorString()));
+    QCOMPARE(secondHost->state(), QProcess::Running);
+
+    // Each session's request reaches its own host, and the note opens on that display.
+    QVERIFY(requestNote(second));
+    QVERIFY2(E2eSession::waitUntil([&] { return noteWindows(second) == 1; }),
+             "no note on the second display");
+    QCOMPARE(noteWindows(first), 0);
+    QVERIFY(requestNote(first));
+    QVERIFY2(E2eSession::waitUntil([&] { return noteWindows(first) == 1; }), "no note on the first display");
+    QCOMPARE(noteWindows(second), 1);
+    QCOMPARE(first.pidsOf(Host), QList<qint64>{firstHost->processId()});
+    QCOMPARE(second.pidsOf(Host), QList<qint64>{secondHost->processId()});
+}
+
+void TestE2eTrayRequests::simultaneousStartsMakeOneHost()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(writeSettingsFile(session));
+    // Without the lock two such starts both became hosts nearly every time; a few rounds make a
+    // lucky pass unlikely.
+    for (int round = 0; round < 3; ++round) {
+        QProcess *a = session.startProgram(Host, {QStringLiteral("--new-note")});
+        QProcess *b = session.startProgram(Host, {QStringLiteral("--new-note")});
+        QVERIFY2(a && b, qPrintable(session.errorString()));
+        // One of them hands its note over and leaves; the other is the host and stays.
+        QVERIFY2(E2eSession::waitUntil([&] {
+                     return (a->state() == QProcess::NotRunning) != (b->state() == QProcess::NotRunning);
+                 }),
+                 "not exactly one start left");
+        QProcess *host = a->state() == QProcess::Running ? a : b;
+        QProcess *handedOver = host == a ? b : a;
+        QCOMPARE(handedOver->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(handedOver->exitCode(), 0);
+        QVERIFY2(waitForIcon(session, host->processId()), qPrintable(session.errorString()));
+        QCOMPARE(session.pidsOf(Host), QList<qint64>{host->processId()});
+        QCOMPARE(session.windows({host->processId(), QStringLiteral("^$"), {}}).size(), 1);
+        // Both requests were carried out, one by each way.
+        QVERIFY2(E2eSession::waitUntil(
+                     [&] { return session.pidsOf(Note).size() == 2 && noteWindows(session) == 2; }),
+                 "not both notes were started");
+        session.stopPrograms();
+    }
 }
 
 QTEST_MAIN(TestE2eTrayRequests)
