@@ -62,6 +62,7 @@ private slots:
     void terminationSignalClosesSettingsErrorBox();
     void missingNotificationAreaIsToldOnce();
     void notificationAreaTurningUpClosesTheNotice();
+    void iconComesBackWhenTrayRestarts();
     void hangUpUnderNohupLeavesHostRunning();
     void newerVersionIsOfferedAfterSplash();
     void unansweredUpdateCheckLeavesIconWorking();
@@ -478,6 +479,34 @@ void TestE2eTray::notificationAreaTurningUpClosesTheNotice()
     QVERIFY2(clickForNote(session, icon, 1), "the icon did not start a note");
 
     verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::iconComesBackWhenTrayRestarts()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const auto [host, icon] = startHostWithIcon(session);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY(clickForNote(session, icon, 1));
+
+    // The panel ends and comes back, as when it crashes or the desktop restarts it: the host
+    // docks its icon in the new tray, and a left click there starts a note again.
+    const WindowQuery iconQuery{host->processId(), QStringLiteral("^$"), {}};
+    session.stopTray();
+    // Gone with the tray that held it, not left standing on the bare screen.
+    QVERIFY2(session.waitForNoWindow(iconQuery), "the icon stayed without a tray");
+    QVERIFY2(session.startTray(), qPrintable(session.errorString()));
+    WindowId docked = 0;
+    QVERIFY2(E2eSession::waitUntil([&] {
+                 const QList<WindowId> icons = session.windows(iconQuery);
+                 docked = icons.size() == 1 ? icons.first() : 0;
+                 return docked != 0;
+             }),
+             "the icon did not come back");
+    const std::optional<QRect> geometry = session.windowGeometry(docked);
+    QVERIFY(geometry);
+    QVERIFY2(clickForNote(session, geometry->center(), 2), "a left click on the icon started no note");
+    QCOMPARE(host->state(), QProcess::Running);
 }
 
 void TestE2eTray::hangUpUnderNohupLeavesHostRunning()
