@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
 #include <algorithm>
@@ -63,6 +65,7 @@ private slots:
     void missingNotificationAreaIsToldOnce();
     void notificationAreaTurningUpClosesTheNotice();
     void iconComesBackWhenTrayRestarts();
+    void iconRegistersWithStatusNotifierWatcherAgain();
     void hangUpUnderNohupLeavesHostRunning();
     void newerVersionIsOfferedAfterSplash();
     void unansweredUpdateCheckLeavesIconWorking();
@@ -506,6 +509,49 @@ void TestE2eTray::iconComesBackWhenTrayRestarts()
     const std::optional<QRect> geometry = session.windowGeometry(docked);
     QVERIFY(geometry);
     QVERIFY2(clickForNote(session, geometry->center(), 2), "a left click on the icon started no note");
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+void TestE2eTray::iconRegistersWithStatusNotifierWatcherAgain()
+{
+    const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (busDaemon.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    // No XEmbed tray: a private session bus with a StatusNotifier watcher on it instead.
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const QString socket = session.homePath() + QStringLiteral("bus");
+    QVERIFY(session.startProgram(busDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                             QStringLiteral("--address=unix:path=") + socket}));
+    QVERIFY2(E2eSession::waitUntil([&] { return QFileInfo::exists(socket); }),
+             "the session bus did not come up");
+    session.setEnvironmentVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                   QStringLiteral("unix:path=") + socket);
+
+    const QString watcher = E2eSession::helperPath(QStringLiteral("e2e_status_notifier_watcher"));
+    const auto registrations = [&](const QString &log) {
+        const QByteArray lines = session.readFile(log).value_or(QByteArray());
+        return lines.count("registered ");
+    };
+    const QString firstLog = session.homePath() + QStringLiteral("watcher1.log");
+    QProcess *first = session.startProgram(watcher, {firstLog});
+    QVERIFY(first);
+    QVERIFY2(E2eSession::waitUntil(
+                 [&] { return session.readFile(firstLog).value_or(QByteArray()).startsWith("ready"); }),
+             "the watcher did not come up");
+
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY(host);
+    QVERIFY2(E2eSession::waitUntil([&] { return registrations(firstLog) == 1; }),
+             "the icon did not register");
+
+    // The watcher goes and comes back, as when the panel that runs it restarts.
+    first->terminate();
+    QVERIFY(first->waitForFinished(5000));
+    const QString secondLog = session.homePath() + QStringLiteral("watcher2.log");
+    QVERIFY(session.startProgram(watcher, {secondLog}));
+    QVERIFY2(E2eSession::waitUntil([&] { return registrations(secondLog) == 1; }),
+             "the icon did not register with the new watcher");
     QCOMPARE(host->state(), QProcess::Running);
 }
 
