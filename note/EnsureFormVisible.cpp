@@ -46,7 +46,7 @@ const ScreenArea &screenFor(const QRect &frame, const QList<ScreenArea> &screens
     return *best;
 }
 
-QList<ScreenArea> desktopScreens()
+QList<ScreenArea> QtScreens()
 {
     QList<ScreenArea> screens;
     for (const QScreen *screen : QGuiApplication::screens())
@@ -55,6 +55,12 @@ QList<ScreenArea> desktopScreens()
 }
 
 } // namespace
+
+pindra::Seam<QList<ScreenArea>()> &DesktopScreensSeam()
+{
+    static pindra::Seam<QList<ScreenArea>()> seam(QtScreens);
+    return seam;
+}
 
 std::optional<QPoint> PositionToBeSeen(const QRect &frame, const QRect &client,
                                        const QList<ScreenArea> &screens)
@@ -87,6 +93,7 @@ void EnsureFormVisible(QWidget *form)
     if (!form)
         return;
     // A top-level widget's geometry is its client rectangle on the desktop.
-    if (const auto position = PositionToBeSeen(form->frameGeometry(), form->geometry(), desktopScreens()))
+    if (const auto position =
+            PositionToBeSeen(form->frameGeometry(), form->geometry(), DesktopScreensSeam()()))
         form->move(*position);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/system/Seam.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +22,9 @@ struct ScreenArea
 // coordinates; the size never changes.
 std::optional<QPoint> PositionToBeSeen(const QRect &frame, const QRect &client,
                                        const QList<ScreenArea> &screens);
+
+// The desktop's screens as the rule sees them; tests put monitors of their own in place.
+pindra::Seam<QList<ScreenArea>()> &DesktopScreensSeam();
 
 // Moves a top-level form back into view when it lies wholly off the screens.
 void EnsureFormVisible(QWidget *form);

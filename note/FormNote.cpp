@@ -26,6 +26,7 @@ TFormNote::TFormNote(NoteProcess &process, const QString &noteFileArgument, QWid
 {
     CreateComponents();
     FormCreate();
+    WatchScreens();
 }
 
 TFormNote::~TFormNote()

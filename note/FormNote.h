@@ -71,6 +71,8 @@ public slots:
     // Returns whether the key was taken (Ctrl+A selects all); every other key is the text box's.
     bool MemoKeyDown(const QKeyEvent &key);
     void FormShow();
+    // The desktop's screens changed: a note that is now on none of them comes back, as when shown.
+    void ScreensChanged();
     void SettoTime1Click();
     void PopupMenuPopup();
     void o1Click();
@@ -138,6 +140,7 @@ private:
     void DoAlert();
 
     void CreateComponents();
+    void WatchScreens();
     void CreatePopupMenu();
     QToolButton *AddToolButton(QWidget *toolBar, const char *name, const QString &hint, bool checkable);
     void ApplyButtonIcons();

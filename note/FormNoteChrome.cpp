@@ -1,8 +1,9 @@
-// The borderless window's own services: its icons, its check on being shown and the new-note
-// message.
+// The borderless window's own services: its icons, its check on being shown or when the screens
+// change, and the new-note message.
 #include "note/EnsureFormVisible.h"
 #include "note/FormNote.h"
 #include "note/NoteProcess.h"
+#include "note/ScreenChangeWatch.h"
 
 #include <QApplication>
 #include <QShowEvent>
@@ -63,6 +64,19 @@ void TFormNote::FormShow()
         ApplyButtonIcons();
     }
     EnsureFormVisible(this);
+}
+
+void TFormNote::WatchScreens()
+{
+    connect(new ScreenChangeWatch(this), &ScreenChangeWatch::screensChanged, this,
+            &TFormNote::ScreensChanged);
+}
+
+void TFormNote::ScreensChanged()
+{
+    // A note not shown yet is placed when it shows. The place it gets here is the one it saves.
+    if (isVisible())
+        EnsureFormVisible(this);
 }
 
 void TFormNote::NoteMessageReceived(const PostedMessage &message)

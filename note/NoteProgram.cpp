@@ -18,9 +18,11 @@ using namespace pindra;
 namespace {
 
 const CommandLineSyntax NoteSyntax{
-    QStringLiteral("Pindra"), QStringLiteral("Shows one sticky note: a new one, or the note FILE reopened."),
+    QStringLiteral("Pindra"),
+    QStringLiteral("Shows one sticky note: a new one, or the note FILE reopened."),
     QStringLiteral("FILE"),
-    QStringLiteral("Note text file to reopen. Put a name that starts with '-' after '--'.")};
+    QStringLiteral("Note text file to reopen. Put a name that starts with '-' after '--'."),
+    {}};
 
 } // namespace
 

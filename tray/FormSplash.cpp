@@ -36,6 +36,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 using namespace pindra;
 
@@ -224,6 +225,7 @@ void TFormSplash::FormCreate()
     Msg_IncCount = RegisterMessageName(HostProtocol::IncCountMessage);
     Msg_DecCount = RegisterMessageName(HostProtocol::DecCountMessage);
     Msg_NewNote = RegisterMessageName(HostProtocol::NewNoteMessage);
+    Msg_NotesList = RegisterMessageName(HostProtocol::NotesListMessage);
     SetApplicationMessageHook(
         [this](PostedMessage &msg, bool &handled) { ApplicationEvents1Message(msg, handled); });
 
@@ -308,6 +310,11 @@ void TFormSplash::ApplicationEvents1Message(PostedMessage &Msg, bool &Handled)
         Handled = true;
         return;
     }
+    if (Msg.msg == Msg_NotesList) {
+        NotesList1Click();
+        Handled = true;
+        return;
+    }
     if (Msg.msg == Msg_IncCount)
         RunReportingErrors(this, m_settingsWriteNotice, [] { IncrementNoteCounter(GetSettingsFileName()); });
     else if (Msg.msg == Msg_DecCount)
@@ -327,6 +334,11 @@ void TFormSplash::TimerSplashPauseTimer()
         hide();
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
+        MenuSettings2Click();
+    const HostRequest request = std::exchange(m_requestAfterSplash, HostRequest::None);
+    if (request == HostRequest::NotesList)
+        NotesList1Click();
+    else if (request == HostRequest::Settings)
         MenuSettings2Click();
     // No version address, no check. The requests run on worker threads and the answers come
     // back here, so the icon and the notes' messages are served meanwhile.
@@ -449,6 +461,14 @@ void TFormSplash::BASSInitialize()
         return;
     }
     MessageBox::warning(this, AudioWarnings::InitError);
+}
+
+void TFormSplash::CarryOutStartRequest(HostRequest request)
+{
+    if (request == HostRequest::NewNote)
+        MenuNewNoteClick();
+    else
+        m_requestAfterSplash = request;
 }
 
 void TFormSplash::keyPressEvent(QKeyEvent *event)

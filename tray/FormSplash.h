@@ -2,6 +2,7 @@
 
 #include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
+#include "tray/HostRequest.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -58,6 +59,10 @@ public:
     void LabelURLMouseEnter(QLabel *Sender);
     void LabelURLMouseLeave(QLabel *Sender);
     void BASSInitialize();
+    // The request of the command line that made this host: a new note at once, as a click on the
+    // icon during the splash makes one; the notes list or the settings window once the splash has
+    // gone, so that the splash, always on top, does not cover them.
+    void CarryOutStartRequest(HostRequest request);
 
     QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
     QMenu *PopupMenuTray() const { return m_popupMenuTray; }
@@ -105,6 +110,8 @@ private:
     pindra::MessageNumber Msg_IncCount = 0;
     pindra::MessageNumber Msg_DecCount = 0;
     pindra::MessageNumber Msg_NewNote = 0;
+    pindra::MessageNumber Msg_NotesList = 0;
+    HostRequest m_requestAfterSplash = HostRequest::None;
 
     // A settings file that cannot be written fails at every count message; the user hears of
     // it once per run of failures, and never from a second box over the first.

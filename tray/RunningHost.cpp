@@ -7,13 +7,13 @@
 
 using namespace pindra;
 
-bool HandNewNoteToRunningHost()
+bool HandRequestToRunningHost(HostRequest request)
 {
     // The lookup probes each socket it finds and passes over those nobody listens on.
     const WindowHandle host =
         FindTopLevelWindow(HostProtocol::HostWindowClass, HostProtocol::HostWindowCaption);
     if (host.isNull())
         return false;
-    const MessageNumber newNote = RegisterMessageName(HostProtocol::NewNoteMessage);
-    return newNote != 0 && PostWindowMessage(host, newNote, 0, 0);
+    const MessageNumber message = RegisterMessageName(HostRequestMessageName(request));
+    return message != 0 && PostWindowMessage(host, message, 0, 0);
 }

@@ -8,6 +8,8 @@ namespace TrayStrings {
 inline const QString ApplicationTitle = QStringLiteral("Pindra Tray Application");
 inline const QString TrayTip = QStringLiteral("Click to note something!");
 inline const QString NoNotificationArea =
-    QStringLiteral("No notification area was found. Pindra's icon will appear when one is available.");
+    QStringLiteral("No notification area was found. Pindra's icon will appear when one is available. "
+                   "Meanwhile, right-click Pindra in your applications menu or dock for New Note, Notes "
+                   "List and Settings.");
 
 } // namespace TrayStrings

@@ -16,6 +16,8 @@ inline const QString IncCountMessage = QStringLiteral("PindraIncCount");
 inline const QString DecCountMessage = QStringLiteral("PindraDecCount");
 // A second start of the tray host asks the running one for a new note, as a left click on its icon does.
 inline const QString NewNoteMessage = QStringLiteral("PindraNewNote");
+// `Lumora --notes-list` asks the running host to open its notes list, as "Notes List..." does.
+inline const QString NotesListMessage = QStringLiteral("PindraNotesList");
 
 } // namespace HostProtocol
 

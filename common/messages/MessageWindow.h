@@ -13,12 +13,12 @@ class MessageInbox;
 class MessageReader;
 class MessageSocket;
 
-// Makes one top-level window findable by class name and caption for every process of this user,
-// and receives the messages posted to it. A reader thread takes them off the socket as they come,
-// so none is lost while this object's thread is busy; they are delivered through the Qt event loop
-// of the thread that owns this object, one per turn of the loop and in the order of arrival. Each
-// passes the application message hook first, and what the hook leaves unhandled is emitted as
-// messageReceived.
+// Makes one top-level window findable by class name and caption for every process of this user in
+// this desktop session (SessionDisplay.h), and receives the messages posted to it. A reader thread
+// takes them off the socket as they come, so none is lost while this object's thread is busy; they
+// are delivered through the Qt event loop of the thread that owns this object, one per turn of the
+// loop and in the order of arrival. Each passes the application message hook first, and what the
+// hook leaves unhandled is emitted as messageReceived.
 class MessageWindow : public QObject
 {
     Q_OBJECT

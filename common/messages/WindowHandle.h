@@ -22,7 +22,8 @@ private:
 };
 
 // The most recently created live window with exactly this class name and caption, in any
-// process of this user; null when there is none. Never blocks.
+// process of this user in this desktop session (SessionDisplayName()); null when there is none.
+// Never blocks.
 WindowHandle FindTopLevelWindow(const QString &className, const QString &caption);
 
 } // namespace pindra

@@ -47,15 +47,17 @@ bool AllOf(QStringView text, qsizetype minLength, qsizetype maxLength, Predicate
 
 } // namespace
 
-QString WindowKey(const QString &className, const QString &caption)
+QString WindowKey(const QString &className, const QString &caption, const QString &session)
 {
-    // Hash the UTF-16 units themselves, with the class name's length in front, so that every
-    // pair of strings, whatever characters they hold, gets its own key.
+    // Hash the UTF-16 units themselves, each string but the last with its length in front, so that
+    // every triple of strings, whatever characters they hold, gets its own key.
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const quint64 classLength = quint64(className.size());
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&classLength), sizeof classLength));
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(className.utf16()), className.size() * 2));
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(caption.utf16()), caption.size() * 2));
+    for (const QString *text : {&className, &caption}) {
+        const quint64 length = quint64(text->size());
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(text->utf16()), text->size() * 2));
+    }
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(session.utf16()), session.size() * 2));
     const QByteArray digest = hash.result().left(KeyHashBytes);
     return QString::fromLatin1(
         digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));

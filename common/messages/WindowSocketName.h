@@ -1,14 +1,16 @@
 #pragma once
 
+#include "common/messages/SessionDisplay.h"
+
 #include <QString>
 #include <optional>
 
 namespace pindra {
 
 // The file name of a findable window's socket in the runtime folder:
-// "w.<key>.<created>.<pid>.<serial>". The key is derived from the exact class name and caption,
-// so a lookup needs only the names; creation time, process and serial keep every name unique
-// and order windows by age.
+// "w.<key>.<created>.<pid>.<serial>". The key is derived from the exact class name and caption and
+// the desktop session, so a lookup needs only the names; creation time, process and serial keep every name
+// unique and order windows by age.
 struct WindowSocketName
 {
     QString key;
@@ -25,7 +27,10 @@ struct WindowSocketName
     static std::optional<WindowSocketName> parse(const QString &fileName);
 };
 
-// 22 characters of base64url, the same for the same class name and caption in every process.
-QString WindowKey(const QString &className, const QString &caption);
+// 22 characters of base64url, the same for the same class name, caption and session in every
+// process. By default the session is this process's own (SessionDisplayName()), so that a window is
+// found only from its own desktop session.
+QString WindowKey(const QString &className, const QString &caption,
+                  const QString &session = SessionDisplayName());
 
 } // namespace pindra

@@ -24,6 +24,8 @@ void DescribeSyntax(QCommandLineParser &parser, const CommandLineSyntax &syntax)
     parser.setApplicationDescription(syntax.description);
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
+    for (const CommandLineRequestOption &option : syntax.requestOptions)
+        parser.addOption(QCommandLineOption(option.name, option.description));
     if (!syntax.fileArgument.isEmpty())
         parser.addPositionalArgument(syntax.fileArgument, syntax.fileDescription,
                                      QStringLiteral("[%1]").arg(syntax.fileArgument));
@@ -46,15 +48,25 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const CommandL
     if (arguments.isEmpty())
         return {};
     if (!parser.parse(arguments))
-        return {Action::UsageError, {}, parser.errorText()};
+        return {Action::UsageError, {}, parser.errorText(), {}};
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty() && syntax.fileArgument.isEmpty())
-        return {Action::UsageError, {}, QStringLiteral("Unexpected argument '%1'.").arg(files.first())};
+        return {Action::UsageError, {}, QStringLiteral("Unexpected argument '%1'.").arg(files.first()), {}};
     if (parser.isSet(HelpOption))
-        return {Action::ShowHelp, {}, {}};
+        return {Action::ShowHelp, {}, {}, {}};
     if (parser.isSet(VersionOption))
-        return {Action::ShowVersion, {}, {}};
-    return {Action::Run, files.value(0), {}};
+        return {Action::ShowVersion, {}, {}, {}};
+    QStringList given;
+    for (const CommandLineRequestOption &option : syntax.requestOptions) {
+        if (parser.isSet(option.name))
+            given << option.name;
+    }
+    if (given.size() > 1)
+        return {Action::UsageError,
+                {},
+                QStringLiteral("Only one of --%1 at a time.").arg(given.join(QStringLiteral(", --"))),
+                {}};
+    return {Action::Run, files.value(0), {}, given.value(0)};
 }
 
 QString CommandLineHelp(const CommandLineSyntax &syntax)

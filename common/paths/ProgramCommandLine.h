@@ -6,6 +6,13 @@
 
 namespace pindra {
 
+// A long option that asks a program for one thing to do, e.g. "--settings".
+struct CommandLineRequestOption
+{
+    QString name; // without the leading dashes
+    QString description;
+};
+
 // What a program accepts on its command line besides -h/--help and -v/--version.
 struct CommandLineSyntax
 {
@@ -14,6 +21,8 @@ struct CommandLineSyntax
     // The one optional file argument's name in the usage ("FILE"); empty when the program takes none.
     QString fileArgument;
     QString fileDescription;
+    // Long options of which a command line may give one (the same one repeated counts once).
+    QList<CommandLineRequestOption> requestOptions = {};
 };
 
 // What a command line asks the program to do.
@@ -21,13 +30,15 @@ struct CommandLineRequest
 {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    QString file;  // the first file argument as given; empty when there is none
-    QString error; // why a usage error was refused
+    QString file;          // the first file argument as given; empty when there is none
+    QString error;         // why a usage error was refused
+    QString requestOption; // the request option given, without dashes; empty when none
 };
 
 // Reads a command line, the program's own name first. Help wins over version; an unknown option,
 // or a file argument for a program that takes none, is a usage error. After "--" everything is a
-// file argument, so "-- -notes.txt" names a file. File arguments after the first are ignored.
+// file argument, so "-- -notes.txt" names a file. File arguments after the first are ignored. Two
+// different request options are a usage error.
 CommandLineRequest ParseCommandLine(const QStringList &arguments, const CommandLineSyntax &syntax);
 
 // The usage line, the description and the options, as --help prints them.

@@ -107,6 +107,8 @@ public:
     QList<qint64> pidsOf(const QString &programName) const;
     // Starts the system tray now, for a session made without one: a panel that comes up late.
     bool startTray(int timeoutMs = DefaultTimeoutMs);
+    // Ends the system tray, as a panel that restarts does; startTray() brings one up again.
+    void stopTray() { display_.stopTray(); }
     // Ends every program of the session (not the display or tray): SIGTERM, a short grace,
     // then SIGKILL, repeated while new ones turn up. Returns whether all ended on SIGTERM.
     bool stopPrograms();

@@ -103,6 +103,13 @@ bool VirtualDisplay::startTray(const QProcessEnvironment &environment, const QSt
     return true;
 }
 
+void VirtualDisplay::stopTray()
+{
+    if (tray_)
+        stopProcess(*tray_, StopGraceMs);
+    tray_.reset();
+}
+
 void VirtualDisplay::stop()
 {
     if (tray_)

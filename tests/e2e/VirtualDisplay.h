@@ -25,6 +25,8 @@ public:
                int timeoutMs);
     // Starts a system tray at the top right and waits until it accepts icons.
     bool startTray(const QProcessEnvironment &environment, const QString &logFolder, int timeoutMs);
+    // Ends the system tray, as a panel that crashes or restarts does; the server stays.
+    void stopTray();
     void stop();
 
     // ":<number>", empty before start() succeeded.

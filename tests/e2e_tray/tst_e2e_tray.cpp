@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
 #include <algorithm>
@@ -62,6 +64,8 @@ private slots:
     void terminationSignalClosesSettingsErrorBox();
     void missingNotificationAreaIsToldOnce();
     void notificationAreaTurningUpClosesTheNotice();
+    void iconComesBackWhenTrayRestarts();
+    void iconRegistersWithStatusNotifierWatcherAgain();
     void hangUpUnderNohupLeavesHostRunning();
     void newerVersionIsOfferedAfterSplash();
     void unansweredUpdateCheckLeavesIconWorking();
@@ -478,6 +482,77 @@ void TestE2eTray::notificationAreaTurningUpClosesTheNotice()
     QVERIFY2(clickForNote(session, icon, 1), "the icon did not start a note");
 
     verifyTerminationEndsHost(session, host);
+}
+
+void TestE2eTray::iconComesBackWhenTrayRestarts()
+{
+    E2eSession session(E2eSession::Options{.withTray = true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const auto [host, icon] = startHostWithIcon(session);
+    QVERIFY2(!icon.isNull(), qPrintable(session.errorString()));
+    QVERIFY(clickForNote(session, icon, 1));
+
+    // The panel ends and comes back, as when it crashes or the desktop restarts it: the host
+    // docks its icon in the new tray, and a left click there starts a note again.
+    const WindowQuery iconQuery{host->processId(), QStringLiteral("^$"), {}};
+    session.stopTray();
+    // Gone with the tray that held it, not left standing on the bare screen.
+    QVERIFY2(session.waitForNoWindow(iconQuery), "the icon stayed without a tray");
+    QVERIFY2(session.startTray(), qPrintable(session.errorString()));
+    WindowId docked = 0;
+    QVERIFY2(E2eSession::waitUntil([&] {
+                 const QList<WindowId> icons = session.windows(iconQuery);
+                 docked = icons.size() == 1 ? icons.first() : 0;
+                 return docked != 0;
+             }),
+             "the icon did not come back");
+    const std::optional<QRect> geometry = session.windowGeometry(docked);
+    QVERIFY(geometry);
+    QVERIFY2(clickForNote(session, geometry->center(), 2), "a left click on the icon started no note");
+    QCOMPARE(host->state(), QProcess::Running);
+}
+
+void TestE2eTray::iconRegistersWithStatusNotifierWatcherAgain()
+{
+    const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (busDaemon.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    // No XEmbed tray: a private session bus with a StatusNotifier watcher on it instead.
+    E2eSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    const QString socket = session.homePath() + QStringLiteral("bus");
+    QVERIFY(session.startProgram(busDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                             QStringLiteral("--address=unix:path=") + socket}));
+    QVERIFY2(E2eSession::waitUntil([&] { return QFileInfo::exists(socket); }),
+             "the session bus did not come up");
+    session.setEnvironmentVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                   QStringLiteral("unix:path=") + socket);
+
+    const QString watcher = E2eSession::helperPath(QStringLiteral("e2e_status_notifier_watcher"));
+    const auto registrations = [&](const QString &log) {
+        const QByteArray lines = session.readFile(log).value_or(QByteArray());
+        return lines.count("registered ");
+    };
+    const QString firstLog = session.homePath() + QStringLiteral("watcher1.log");
+    QProcess *first = session.startProgram(watcher, {firstLog});
+    QVERIFY(first);
+    QVERIFY2(E2eSession::waitUntil(
+                 [&] { return session.readFile(firstLog).value_or(QByteArray()).startsWith("ready"); }),
+             "the watcher did not come up");
+
+    QProcess *host = session.startProgram(QStringLiteral("Lumora"));
+    QVERIFY(host);
+    QVERIFY2(E2eSession::waitUntil([&] { return registrations(firstLog) == 1; }),
+             "the icon did not register");
+
+    // The watcher goes and comes back, as when the panel that runs it restarts.
+    first->terminate();
+    QVERIFY(first->waitForFinished(5000));
+    const QString secondLog = session.homePath() + QStringLiteral("watcher2.log");
+    QVERIFY(session.startProgram(watcher, {secondLog}));
+    QVERIFY2(E2eSession::waitUntil([&] { return registrations(secondLog) == 1; }),
+             "the icon did not register with the new watcher");
+    QCOMPARE(host->state(), QProcess::Running);
 }
 
 void TestE2eTray::hangUpUnderNohupLeavesHostRunning()

@@ -48,6 +48,7 @@ private slots:
     void programsAnswerWithoutDisplay();
     void validatorsAcceptInstalledFiles_data();
     void validatorsAcceptInstalledFiles();
+    void launcherActionsAreProgramRequests();
 
 private:
     QTemporaryDir m_root;
@@ -184,6 +185,29 @@ void TestInstallTree::validatorsAcceptInstalledFiles()
     arguments.replaceInStrings(QStringLiteral("<share>"), m_prefix + QStringLiteral("/share"));
     const RunResult result = run(path, arguments);
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.out + result.err));
+}
+
+void TestInstallTree::launcherActionsAreProgramRequests()
+{
+    QFile entry(m_prefix + QStringLiteral("/share/applications/") + AppId + QStringLiteral(".desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+    QVERIFY(lines.contains(QStringLiteral("Actions=NewNote;NotesList;Settings;")));
+    QStringList commands;
+    for (const QString &line : lines) {
+        if (line.startsWith(QStringLiteral("Exec=")))
+            commands << line.mid(5);
+    }
+    const QStringList expected{"Lumora", "Lumora --new-note", "Lumora --notes-list", "Lumora --settings"};
+    QCOMPARE(commands, expected);
+    // Each command line is one the installed host takes: asked for help beside it, it answers
+    // instead of refusing it (exit status 2).
+    for (const QString &command : commands) {
+        QStringList arguments = command.split(u' ');
+        const QString program = m_prefix + QStringLiteral("/bin/") + arguments.takeFirst();
+        const RunResult result = run(program, arguments << QStringLiteral("--help"));
+        QVERIFY2(result.finished && result.exitCode == 0, qPrintable(command + u'\n' + result.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallTree)

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
 using namespace pindra;
 
 namespace {
@@ -86,6 +88,8 @@ private slots:
     void staleSocketIsSkippedAndRemoved();
     void garbageInFolderIsIgnored();
     void noPrivateFolderMeansNoWindow();
+    void windowIsFoundOnlyFromItsSession_data();
+    void windowIsFoundOnlyFromItsSession();
 };
 
 void MessageWindowTest::cleanup()
@@ -479,6 +483,55 @@ void MessageWindowTest::garbageInFolderIsIgnored()
     // Only dead sockets are cleaned away; whatever else lies there is not ours to remove.
     for (const QString &path : {regularFile, directory, symlink, fifo})
         QVERIFY2(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), qPrintable(path));
+}
+
+void MessageWindowTest::windowIsFoundOnlyFromItsSession_data()
+{
+    using Display = std::optional<QByteArray>;
+    QTest::addColumn<Display>("ownX");
+    QTest::addColumn<Display>("ownWayland");
+    QTest::addColumn<Display>("lookingX");
+    QTest::addColumn<Display>("lookingWayland");
+    QTest::addColumn<bool>("found");
+
+    const Display none;
+    QTest::newRow("same X display") << Display(":3") << none << Display(":3") << none << true;
+    QTest::newRow("same X display, a screen named")
+        << Display(":3") << none << Display(":3.0") << none << true;
+    QTest::newRow("other X display") << Display(":3") << none << Display(":4") << none << false;
+    QTest::newRow("X wins over Wayland")
+        << Display(":3") << Display("wayland-0") << Display(":3") << Display("wayland-1") << true;
+    QTest::newRow("same Wayland display")
+        << none << Display("wayland-0") << none << Display("wayland-0") << true;
+    QTest::newRow("other Wayland display")
+        << none << Display("wayland-0") << none << Display("wayland-1") << false;
+    QTest::newRow("Wayland is not X") << none << Display(":0") << Display(":0") << none << false;
+    QTest::newRow("no display at all") << none << none << none << none << true;
+    QTest::newRow("a display with a path in it")
+        << Display("../../x/:3") << none << Display(":3") << none << false;
+}
+
+void MessageWindowTest::windowIsFoundOnlyFromItsSession()
+{
+    using Display = std::optional<QByteArray>;
+    QFETCH(Display, ownX);
+    QFETCH(Display, ownWayland);
+    QFETCH(Display, lookingX);
+    QFETCH(Display, lookingWayland);
+    QFETCH(bool, found);
+
+    std::optional<MessageWindow> window;
+    {
+        EnvironmentOverride x("DISPLAY", ownX);
+        EnvironmentOverride wayland("WAYLAND_DISPLAY", ownWayland);
+        window.emplace(HostClass, HostCaption);
+        QVERIFY(!window->handle().isNull());
+        // Whatever the display is called, the socket stays a plain name in the runtime folder.
+        QCOMPARE(QFileInfo(window->handle().socketPath()).absolutePath(), PindraRuntimeFolder());
+    }
+    EnvironmentOverride x("DISPLAY", lookingX);
+    EnvironmentOverride wayland("WAYLAND_DISPLAY", lookingWayland);
+    QCOMPARE(FindTopLevelWindow(HostClass, HostCaption) == window->handle(), found);
 }
 
 void MessageWindowTest::noPrivateFolderMeansNoWindow()

@@ -5,8 +5,10 @@
 #include "common/messages/MessageWindow.h"
 #include "common/system/ProcessLauncher.h"
 #include "note/AgeSlider.h"
+#include "note/EnsureFormVisible.h"
 #include "note/NewNoteSwitch.h"
 #include "note/NoteFileNames.h"
+#include "note/ScreenChangeWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +76,8 @@ private slots:
     void pressInTheTextBoxLandsThere();
     void showingBringsTheNoteIntoView_data();
     void showingBringsTheNoteIntoView();
+    void screenChangesBringTheNoteBack_data();
+    void screenChangesBringTheNoteBack();
     void newNoteMessagesStartNotes_data();
     void newNoteMessagesStartNotes();
     void iconsFollowThePaper();
@@ -180,6 +184,101 @@ void TestNoteChrome::showingBringsTheNoteIntoView()
     QCOMPARE(note->x(), 60);
     QCOMPARE(note->y(), moves ? work.bottom() + 1 - note->height() : storedTop);
     QCOMPARE(note->size(), QSize(322, 124));
+}
+
+namespace {
+
+using ScreenList = QList<ScreenArea>;
+
+// How Qt tells of a change of the desktop's screens.
+enum class ScreenSignal { Added, Removed, Geometry, WorkArea };
+
+void Send(ScreenSignal kind)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    switch (kind) {
+    case ScreenSignal::Added:
+        emit qApp->screenAdded(screen);
+        break;
+    case ScreenSignal::Removed:
+        emit qApp->screenRemoved(screen);
+        break;
+    case ScreenSignal::Geometry:
+        emit screen->geometryChanged(screen->geometry());
+        break;
+    case ScreenSignal::WorkArea:
+        emit screen->availableGeometryChanged(screen->availableGeometry());
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ScreenList)
+Q_DECLARE_METATYPE(ScreenSignal)
+
+void TestNoteChrome::screenChangesBringTheNoteBack_data()
+{
+    QTest::addColumn<ScreenList>("screensAfter");
+    QTest::addColumn<ScreenSignal>("signal");
+    QTest::addColumn<QPoint>("expected");
+
+    // The note stands on the right-hand monitor; the main one has a panel at the bottom.
+    const ScreenArea main{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)};
+    const ScreenArea right{QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994)};
+    const QPoint stays(2000, 100);
+
+    QTest::newRow("its monitor unplugged: nearest place on the main one")
+        << ScreenList{main} << ScreenSignal::Removed << QPoint(1598, 100);
+    QTest::newRow("its monitor now left of the main one")
+        << ScreenList{main, {QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 1024)}}
+        << ScreenSignal::Geometry << QPoint(1598, 100);
+    QTest::newRow("the main monitor shrinks, its own moves up to it: still on it")
+        << ScreenList{{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1024)},
+                      {QRect(1280, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)}}
+        << ScreenSignal::Geometry << stays;
+    QTest::newRow("a panel moves on its monitor")
+        << ScreenList{main, {right.geometry, QRect(1920, 0, 1280, 900)}} << ScreenSignal::WorkArea << stays;
+    QTest::newRow("a third monitor comes")
+        << ScreenList{main, right, {QRect(3200, 0, 800, 600), QRect(3200, 0, 800, 600)}}
+        << ScreenSignal::Added << stays;
+    QTest::newRow("the main monitor goes, its own stays")
+        << ScreenList{right} << ScreenSignal::Removed << stays;
+}
+
+void TestNoteChrome::screenChangesBringTheNoteBack()
+{
+    QFETCH(ScreenList, screensAfter);
+    QFETCH(ScreenSignal, signal);
+    QFETCH(QPoint, expected);
+
+    const ScreenArea main{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)};
+    const ScreenArea right{QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994)};
+    ScreenList screens{main, right};
+    ScopedSeam<ScreenList()> desktop(DesktopScreensSeam(), [&screens] { return screens; });
+    SetNoteSetting(QStringLiteral("Left"), 2000);
+    SetNoteSetting(QStringLiteral("Top"), 100);
+    {
+        DrivenNote note;
+        note->show();
+        QCOMPARE(note->pos(), QPoint(2000, 100));
+        auto *watch = note->findChild<ScreenChangeWatch *>();
+        QVERIFY(watch);
+        QSignalSpy changes(watch, &ScreenChangeWatch::screensChanged);
+
+        screens = screensAfter;
+        // One change of the desktop comes as several signals; the rule runs once they are in.
+        Send(signal);
+        Send(signal);
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(note->pos(), expected);
+        QCOMPARE(note->size(), QSize(322, 124));
+    }
+    // The place it was brought to is the one it keeps for the next note.
+    const IniSnapshot stored = IniFile(GetSettingsFileName()).Read();
+    QCOMPARE(QPoint(stored.ReadInteger(configuration, QStringLiteral("Left"), -1),
+                    stored.ReadInteger(configuration, QStringLiteral("Top"), -1)),
+             expected);
 }
 
 void TestNoteChrome::newNoteMessagesStartNotes_data()

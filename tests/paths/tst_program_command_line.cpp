@@ -8,9 +8,17 @@ using Action = CommandLineRequest::Action;
 
 namespace {
 
-const CommandLineSyntax NoteSyntax{QStringLiteral("Pindra"), QStringLiteral("Shows one sticky note."),
-                                   QStringLiteral("FILE"), QStringLiteral("Note text file to reopen.")};
-const CommandLineSyntax HostSyntax{QStringLiteral("Lumora"), QStringLiteral("The tray host."), {}, {}};
+const CommandLineSyntax NoteSyntax{QStringLiteral("Pindra"),
+                                   QStringLiteral("Shows one sticky note."),
+                                   QStringLiteral("FILE"),
+                                   QStringLiteral("Note text file to reopen."),
+                                   {}};
+const CommandLineSyntax HostSyntax{
+    QStringLiteral("Lumora"),
+    QStringLiteral("The tray host."),
+    {},
+    {},
+    {{"new-note", "Asks for a new note."}, {"settings", "Opens the settings."}}};
 
 } // namespace
 
@@ -61,6 +69,19 @@ void TestProgramCommandLine::parse_data()
     QTest::newRow("host: nothing") << false << QStringList{} << Action::Run << "";
     QTest::newRow("host: --version") << false << QStringList{"--version"} << Action::ShowVersion << "";
     QTest::newRow("host: a file") << false << QStringList{"a.txt"} << Action::UsageError << "";
+    QTest::newRow("host: a request") << false << QStringList{"--settings"} << Action::Run << "";
+    QTest::newRow("host: a request twice")
+        << false << QStringList{"--new-note", "--new-note"} << Action::Run << "";
+    QTest::newRow("host: two requests")
+        << false << QStringList{"--new-note", "--settings"} << Action::UsageError << "";
+    QTest::newRow("host: help beside a request")
+        << false << QStringList{"--settings", "-h"} << Action::ShowHelp << "";
+    QTest::newRow("host: a request's name with one dash")
+        << false << QStringList{"-settings"} << Action::UsageError << "";
+    QTest::newRow("host: a request with a value")
+        << false << QStringList{"--settings=x"} << Action::UsageError << "";
+    QTest::newRow("note: the host's request")
+        << true << QStringList{"--settings"} << Action::UsageError << "";
 }
 
 void TestProgramCommandLine::parse()
@@ -75,12 +96,18 @@ void TestProgramCommandLine::parse()
     QCOMPARE(request.action, action);
     QCOMPARE(request.file, file);
     QCOMPARE(request.error.isEmpty(), action != Action::UsageError);
+    const bool requested =
+        action == Action::Run && !arguments.isEmpty() && arguments.first().startsWith("--");
+    QCOMPARE(request.requestOption, requested ? arguments.first().mid(2) : QString());
 }
 
 void TestProgramCommandLine::usageErrorsSayWhy()
 {
     QVERIFY(ParseCommandLine({"Pindra", "--bogus"}, NoteSyntax).error.contains("bogus"));
     QVERIFY(ParseCommandLine({"Lumora", "notes.txt"}, HostSyntax).error.contains("notes.txt"));
+    const QString twoRequests = ParseCommandLine({"Lumora", "--settings", "--new-note"}, HostSyntax).error;
+    QVERIFY2(twoRequests.contains("--new-note") && twoRequests.contains("--settings"),
+             qPrintable(twoRequests));
     // A process started with an empty argv runs as if it had no arguments.
     QCOMPARE(ParseCommandLine({}, NoteSyntax).action, Action::Run);
 }
@@ -96,6 +123,8 @@ void TestProgramCommandLine::helpNamesProgramAndOnlyOurOptions()
     const QString host = CommandLineHelp(HostSyntax);
     QVERIFY2(host.startsWith("Usage: Lumora [options]\n"), qPrintable(host));
     QVERIFY(!host.contains("FILE"));
+    for (const char *expected : {"--new-note", "Asks for a new note.", "--settings", "Opens the settings."})
+        QVERIFY2(host.contains(QLatin1String(expected)), expected);
 }
 
 void TestProgramCommandLine::versionLineFromVersionStrings_data()

@@ -393,8 +393,10 @@ void TestSplash::notificationAreaCheck()
         QVERIFY(!watch->isActive());
         return;
     }
-    const QString text =
-        QStringLiteral("No notification area was found. Pindra's icon will appear when one is available.");
+    // It points to the launcher's actions, the way in until an icon shows.
+    const QString text = QStringLiteral(
+        "No notification area was found. Pindra's icon will appear when one is available. Meanwhile, "
+        "right-click Pindra in your applications menu or dock for New Note, Notes List and Settings.");
     QCOMPARE(shown.at(0).icon, QMessageBox::Warning);
     QCOMPARE(shown.at(0).text, text);
 
@@ -536,17 +538,17 @@ void TestSplash::newNoteMessageStartsNoteAsLeftClickDoes()
 
 void TestSplash::secondStartHandsNewNoteToRunningHost()
 {
-    QVERIFY2(!HandNewNoteToRunningHost(), "found a host where none runs");
+    QVERIFY2(!HandRequestToRunningHost(HostRequest::None), "found a host where none runs");
     {
         auto form = makeSplash();
         writeCurrent(1);
-        QVERIFY(HandNewNoteToRunningHost());
+        QVERIFY(HandRequestToRunningHost(HostRequest::None));
         QTRY_COMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts.at(0).program, QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
         QCOMPARE(current(), 1);
     }
     // The host is gone: the next start becomes the host.
-    QVERIFY(!HandNewNoteToRunningHost());
+    QVERIFY(!HandRequestToRunningHost(HostRequest::None));
     QCOMPARE(m_starts.size(), 1);
 }
 
