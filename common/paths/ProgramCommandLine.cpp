@@ -24,6 +24,8 @@ void DescribeSyntax(QCommandLineParser &parser, const CommandLineSyntax &syntax)
     parser.setApplicationDescription(syntax.description);
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
+    if (!syntax.valueOption.isEmpty())
+        parser.addOption(QCommandLineOption(syntax.valueOption, syntax.valueDescription, syntax.valueName));
     if (!syntax.fileArgument.isEmpty())
         parser.addPositionalArgument(syntax.fileArgument, syntax.fileDescription,
                                      QStringLiteral("[%1]").arg(syntax.fileArgument));
@@ -54,7 +56,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const CommandL
         return {Action::ShowHelp, {}, {}};
     if (parser.isSet(VersionOption))
         return {Action::ShowVersion, {}, {}};
-    return {Action::Run, files.value(0), {}};
+    const QString optionValue = syntax.valueOption.isEmpty() ? QString() : parser.value(syntax.valueOption);
+    return {Action::Run, files.value(0), {}, optionValue};
 }
 
 QString CommandLineHelp(const CommandLineSyntax &syntax)

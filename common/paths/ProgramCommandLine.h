@@ -14,6 +14,10 @@ struct CommandLineSyntax
     // The one optional file argument's name in the usage ("FILE"); empty when the program takes none.
     QString fileArgument;
     QString fileDescription;
+    // One long option that takes a value ("restore" for --restore RECORD); empty when there is none.
+    QString valueOption = {};
+    QString valueName = {};
+    QString valueDescription = {};
 };
 
 // What a command line asks the program to do.
@@ -21,8 +25,9 @@ struct CommandLineRequest
 {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    QString file;  // the first file argument as given; empty when there is none
-    QString error; // why a usage error was refused
+    QString file;        // the first file argument as given; empty when there is none
+    QString error;       // why a usage error was refused
+    QString optionValue = {}; // the value option's value; empty when it was not given
 };
 
 // Reads a command line, the program's own name first. Help wins over version; an unknown option,
