@@ -18,6 +18,7 @@
 #include "tray/FormSettings.h"
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
+#include "tray/NoteRestore.h"
 #include "tray/TrayActivation.h"
 #include "tray/TrayAvailability.h"
 #include "tray/TrayResources.h"
@@ -328,6 +329,9 @@ void TFormSplash::TimerSplashPauseTimer()
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();
+    // The notes open when the last session ended come back; a look at a few small files.
+    RestoreSessionNotes(GetSettingsFileName(),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
     // No version address, no check. The requests run on worker threads and the answers come
     // back here, so the icon and the notes' messages are served meanwhile.
     if (m_versionUpdate->URLVersionFile().isEmpty())
