@@ -1,7 +1,6 @@
 // The note's restore record: what brings it back after the session ends, and bringing it back.
 #include "common/settings/ColorRef.h"
 #include "common/system/Clock.h"
-#include "note/CountdownLabel.h"
 #include "note/FormNote.h"
 #include "note/NoteProcess.h"
 
