@@ -51,11 +51,16 @@ void TFormNote::FormCreate()
     ClaimNewNoteFileName();
     SetIcons();
     CheckAudioVersion();
+    if (process_.restored)
+        ApplyRestoreRecord(*process_.restored);
     if (!noteFileArgument_.isEmpty())
         OpenNoteFile(noteFileArgument_);
     UpdateRemainingTimeLabel();
     state_.StartCountdown(Clock::elapsedMSecs());
     Timer1s->start();
+    // The first record (or a restored note's first under its new start) once the note is up.
+    recording_ = true;
+    ScheduleRecord();
 }
 
 void TFormNote::FormDestroy()
@@ -68,6 +73,7 @@ void TFormNote::FormDestroy()
         SetLastExitAction({});
     Timer1s->stop();
     Timer10ms->stop();
+    EndRecord();
     process_.host.PostDecCount();
     RunReportingErrors(this, settingsSaveFailure_, [this] { SaveSettings(); });
     CloseAudio();
@@ -113,6 +119,7 @@ void TFormNote::Timer10msTimer()
             ApplyAlpha();
             repaint();
         }
+        endsForGood_ = true;
         MenuExitClick();
     }
     UpdateRemainingTimeLabel();
@@ -166,8 +173,10 @@ void TFormNote::TrackBarAlphaChange()
     // In alarm mode the note keeps its look and stays at its end until it is trashed.
     const bool timeIsUp = state_.FollowAge();
     ApplyAlpha();
-    if (timeIsUp)
+    if (timeIsUp) {
+        endsForGood_ = true;
         MenuExitClick();
+    }
 }
 
 void TFormNote::ApplyAlpha()
@@ -206,4 +215,5 @@ void TFormNote::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     anchors_.apply();
+    ScheduleRecord();
 }

@@ -2,6 +2,7 @@
 
 #include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
+#include "common/settings/RestoreRecordFile.h"
 #include "note/EdgeAnchors.h"
 #include "note/NoteFileClaim.h"
 #include "note/NoteIcons.h"
@@ -82,6 +83,8 @@ public slots:
     void SelectAll1Click();
     // Messages posted to the note's window; only the new-note message is handled.
     void NoteMessageReceived(const pindra::PostedMessage &message);
+    // Writes the note's restore record once a change has settled (RecordTimer's end).
+    void RecordTimerTimer();
 
 signals:
     // MenuExitClick asks the program to end; the program quits its event loop on this.
@@ -89,6 +92,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -109,6 +113,8 @@ private:
     QPlainTextEdit *Memo = nullptr;
     QTimer *Timer1s = nullptr;
     QTimer *Timer10ms = nullptr;
+    // Coalesces the changes a restore record follows (type, alarm, clock, place, size) into one write.
+    QTimer *RecordTimer = nullptr;
     // Makes this window findable by class "TFormNote" and caption "FormNote".
     pindra::MessageWindow *NoteMessageWindow = nullptr;
 
@@ -173,6 +179,13 @@ private:
     void ClaimNewNoteFileName();
     void PlaceForNoteCount(int noteCount);
     void MoveDownForNoteCount(int noteCount);
+    // The restore record: written after a change, removed when the note ends for good.
+    void ScheduleRecord();
+    void EndRecord();
+    pindra::RestoreRecord CurrentRecord() const;
+    void ApplyRestoreRecord(const pindra::RestoreRecord &record);
+    void ApplyRestoredLook(const pindra::RestoreRecord &record);
+    void ApplyRestoredPlace(const pindra::RestoreRecord &record);
 
     NoteProcess &process_;
     NoteState state_;
@@ -195,5 +208,8 @@ private:
     bool placed_ = false;
     bool showWhenPlaced_ = false;
     bool exitRequested_ = false;
+    // Trashed, or its time ran out: the note does not come back, so its restore record goes.
+    bool endsForGood_ = false;
+    bool recording_ = false;
     bool destroyed_ = false;
 };

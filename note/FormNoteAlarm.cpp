@@ -34,7 +34,10 @@ void TFormNote::SettoTime1Click()
 {
     QPointer<TFormTimer> &FormTimer = process_.FormTimer;
     if (!FormTimer) {
-        SetTimerTarget target{[this](int seconds) { RestartClock(seconds); },
+        SetTimerTarget target{[this](int seconds) {
+                                  RestartClock(seconds);
+                                  ScheduleRecord();
+                              },
                               // setChecked, unlike a click, leaves the alarm button's handler out.
                               [this] { ToolButtonAlert->setChecked(true); }};
         // Owned by this window: the dialog must not outlive the note it changes.

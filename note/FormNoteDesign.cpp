@@ -148,6 +148,12 @@ void TFormNote::CreateComponents()
     Timer10ms->setObjectName(QStringLiteral("Timer10ms"));
     Timer10ms->setInterval(50);
 
+    // A drag of the window or a burst of clicks is written once, a moment after it settles.
+    RecordTimer = new QTimer(this);
+    RecordTimer->setObjectName(QStringLiteral("RecordTimer"));
+    RecordTimer->setInterval(1000);
+    RecordTimer->setSingleShot(true);
+
     textSaveTimer_ = new TextSaveTimer([this] { MemoKeyUp(); }, this);
 
     NoteMessageWindow = new MessageWindow(QStringLiteral("TFormNote"), QStringLiteral("FormNote"), this);
@@ -169,19 +175,26 @@ void TFormNote::CreateComponents()
     anchors_.anchor(ToolBarClose, Qt::TopEdge | Qt::RightEdge);
     anchors_.anchor(Memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    connect(TrackBarAlpha, &AgeSlider::moved, this, &TFormNote::SetAgePosition);
+    connect(TrackBarAlpha, &AgeSlider::moved, this, [this](int position) {
+        SetAgePosition(position);
+        ScheduleRecord();
+    });
     connect(ToolButtonYellow, &QToolButton::clicked, this, &TFormNote::ToolButtonYellowClick);
     connect(ToolButtonGreen, &QToolButton::clicked, this, &TFormNote::ToolButtonGreenClick);
     connect(ToolButtonRed, &QToolButton::clicked, this, &TFormNote::ToolButtonRedClick);
     connect(ToolButtonCustom, &QToolButton::clicked, this, &TFormNote::ToolButtonCustomClick);
     // Alarm mode is the alarm button's pressed state, whether a click or the set-timer dialog
     // pressed it.
-    connect(ToolButtonAlert, &QToolButton::toggled, this, [this](bool on) { state_.setAlarmMode(on); });
+    connect(ToolButtonAlert, &QToolButton::toggled, this, [this](bool on) {
+        state_.setAlarmMode(on);
+        ScheduleRecord();
+    });
     connect(ToolButtonAlert, &QToolButton::clicked, this, &TFormNote::ToolButtonAlertClick);
     connect(ToolButtonClose, &QToolButton::clicked, this, &TFormNote::ButtonCloseClick);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TFormNote::MemoChanged);
     connect(Timer1s, &QTimer::timeout, this, &TFormNote::Timer1sTimer);
     connect(Timer10ms, &QTimer::timeout, this, &TFormNote::Timer10msTimer);
+    connect(RecordTimer, &QTimer::timeout, this, &TFormNote::RecordTimerTimer);
     connect(NoteMessageWindow, &MessageWindow::messageReceived, this, &TFormNote::NoteMessageReceived);
     connect(noteCountWatch_, &NoteCountWatch::settled, this, &TFormNote::PlaceForNoteCount);
 

@@ -82,11 +82,19 @@ void TFormNote::ShowWhenPlaced()
 void TFormNote::MoveDownForNoteCount(int noteCount)
 {
     const quint32 count = quint32(noteCount);
-    if (count <= 1)
+    // A note that comes back goes to its own place.
+    if (count <= 1 || process_.restored)
         return;
     // Wide arithmetic: a damaged counter must not wrap the window back onto the screen's top.
     const qint64 shiftedTop = qint64(y()) + qint64(count - 1) * staggerPixels;
     move(x(), int(std::min<qint64>(shiftedTop, std::numeric_limits<int>::max())));
+}
+
+void TFormNote::ApplyRestoredPlace(const pindra::RestoreRecord &record)
+{
+    // Shown through FormShow, which brings a place that lies off every screen back.
+    move(record.left, record.top);
+    resize(BoundedWindowSize(QSize(record.width, record.height), minimumSize()));
 }
 
 void TFormNote::SaveSettings()

@@ -61,6 +61,7 @@ void TFormNote::TypeButtonClick(NoteType type)
         SetIcons();
         SaveNoteParams(noteFileName_);
     });
+    ScheduleRecord();
 }
 
 void TFormNote::ShowPressedType()

@@ -2,6 +2,7 @@
 
 #include "note/NewNoteSwitch.h"
 #include "note/NoteAlarm.h"
+#include "note/NoteRecordKeeper.h"
 #include "note/TrayHostLink.h"
 
 #include <QPointer>
@@ -15,6 +16,10 @@ struct NoteProcess
     TrayHostLink host;
     NoteAlarm alarm;
     NewNoteSwitch newNote;
+    // The note's restore record; kept by nobody when restoring is turned off.
+    NoteRecordKeeper record;
+    // The record this note was started from (Pindra --restore), as it was read.
+    std::optional<pindra::RestoreRecord> restored;
     // The set-timer dialog, made at its first use and kept (hidden) while its note lives.
     QPointer<TFormTimer> FormTimer;
 };

@@ -4,7 +4,10 @@
 #include "common/gui/QtPlatformChoice.h"
 #include "common/gui/SessionRestart.h"
 #include "common/gui/WindowPixelTransfer.h"
+#include "common/paths/Paths.h"
 #include "common/paths/ProgramCommandLine.h"
+#include "common/settings/HostSettingsFile.h"
+#include "common/settings/IniFile.h"
 #include "common/system/FileSizeLimit.h"
 #include "common/system/ShutdownSignals.h"
 #include "note/FormNote.h"
@@ -22,7 +25,24 @@ const CommandLineSyntax NoteSyntax{
     QStringLiteral("Shows one sticky note: a new one, or the note FILE reopened."),
     QStringLiteral("FILE"),
     QStringLiteral("Note text file to reopen. Put a name that starts with '-' after '--'."),
-    {}};
+    {},
+    QStringLiteral("restore"),
+    QStringLiteral("RECORD"),
+    QStringLiteral("Brings back the note a restore record keeps (the tray host does this at its start).")};
+
+// A note keeps a restore record unless the user turned restoring off. A note started from a record
+// takes that record over, or shows nothing when it cannot (the record's note still runs, another
+// note took it first, or it is gone or unreadable): no note is ever on screen twice.
+bool PrepareRestoreRecord(NoteProcess &process, const QString &recordToRestore)
+{
+    if (!recordToRestore.isEmpty()) {
+        process.restored = process.record.TakeOver(recordToRestore, GetRestoreFolder());
+        return process.restored.has_value();
+    }
+    if (LoadRestoreNotes(IniFile(GetSharedSettingsFileName()).Read()))
+        process.record.StartNew(GetRestoreFolder());
+    return true;
+}
 
 } // namespace
 
@@ -46,6 +66,8 @@ int RunNoteProgram(int argc, char *argv[])
     // The note decides itself when the program ends (its time is up, it was trashed or closed).
     QApplication::setQuitOnLastWindowClosed(false);
     NoteProcess process;
+    if (!PrepareRestoreRecord(process, command.optionValue))
+        return 0;
     process.host.RegisterNoteMessages();
     process.host.FindTrayHostWindow();
     // Installed before the window exists, so a session that ends while the note starts up still

@@ -24,6 +24,8 @@ public:
     // gets pressed; Custom only when it replaces another type, so that a click while no type is
     // pressed only presses it. Releasing the pressed button leaves no type pressed.
     bool TypeButtonToggled(NoteType type, bool nowPressed);
+    // A note that comes back presses the type it had, without applying the type's look again.
+    void RestorePressedType(std::optional<NoteType> type) { pressedType_ = type; }
 
     int minimum() const { return AgeSliderEnd; }
     int maximum() const { return maximum_; }

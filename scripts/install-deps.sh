@@ -13,6 +13,8 @@ packages=(
   appstream desktop-file-utils dpkg-dev file lintian
   # The accessibility test drives a real note through a private AT-SPI bus.
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # The restore test starts a host two hours after its notes ended (libfaketime).
+  faketime
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "tray/FormSettings.h"
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
+#include "tray/NoteRestore.h"
 #include "tray/TrayActivation.h"
 #include "tray/TrayAvailability.h"
 #include "tray/TrayResources.h"
@@ -335,6 +336,9 @@ void TFormSplash::TimerSplashPauseTimer()
     SetAboutControlsVisible(true);
     if (!m_settingsFileExisted)
         MenuSettings2Click();
+    // The notes open when the last session ended come back; a look at a few small files.
+    RestoreSessionNotes(GetSettingsFileName(),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"));
     const HostRequest request = std::exchange(m_requestAfterSplash, HostRequest::None);
     if (request == HostRequest::NotesList)
         NotesList1Click();

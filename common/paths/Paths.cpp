@@ -12,6 +12,7 @@ const QString settingsFolderSuffix = QStringLiteral("/Velmoth/Pindra/");
 const QString notesFolderSuffix = QStringLiteral("/Pindra/");
 const QString settingsExtension = QStringLiteral(".ini");
 const QString sharedSettingsName = QStringLiteral("Lumora.ini");
+const QString restoreFolderName = QStringLiteral("Restore/");
 
 // Failures are deliberately ignored: the caller's own read or write fails later and falls back.
 void CreateFolder(const QString &folder)
@@ -83,6 +84,13 @@ QString GetSharedSettingsFileName()
 QString GetNotesFolder()
 {
     const QString folder = GetSpecialFolderPath(CSIDL_PERSONAL) + notesFolderSuffix;
+    CreateFolder(folder);
+    return folder;
+}
+
+QString GetRestoreFolder()
+{
+    const QString folder = SettingsFolder() + restoreFolderName;
     CreateFolder(folder);
     return folder;
 }

@@ -21,6 +21,10 @@ QString GetSharedSettingsFileName();
 // The folder the notes are saved in, with exactly one trailing '/'; created on every call.
 QString GetNotesFolder();
 
+// The folder of the running notes' restore records, in the settings folder, with exactly one
+// trailing '/'; created on every call.
+QString GetRestoreFolder();
+
 // The full path of the running program's executable, also before the application object exists.
 QString RunningExecutablePath();
 

@@ -26,6 +26,8 @@ void DescribeSyntax(QCommandLineParser &parser, const CommandLineSyntax &syntax)
     parser.addOption(VersionOption);
     for (const CommandLineRequestOption &option : syntax.requestOptions)
         parser.addOption(QCommandLineOption(option.name, option.description));
+    if (!syntax.valueOption.isEmpty())
+        parser.addOption(QCommandLineOption(syntax.valueOption, syntax.valueDescription, syntax.valueName));
     if (!syntax.fileArgument.isEmpty())
         parser.addPositionalArgument(syntax.fileArgument, syntax.fileDescription,
                                      QStringLiteral("[%1]").arg(syntax.fileArgument));
@@ -66,7 +68,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments, const CommandL
                 {},
                 QStringLiteral("Only one of --%1 at a time.").arg(given.join(QStringLiteral(", --"))),
                 {}};
-    return {Action::Run, files.value(0), {}, given.value(0)};
+    const QString optionValue = syntax.valueOption.isEmpty() ? QString() : parser.value(syntax.valueOption);
+    return {Action::Run, files.value(0), {}, given.value(0), optionValue};
 }
 
 QString CommandLineHelp(const CommandLineSyntax &syntax)

@@ -23,6 +23,10 @@ struct CommandLineSyntax
     QString fileDescription;
     // Long options of which a command line may give one (the same one repeated counts once).
     QList<CommandLineRequestOption> requestOptions = {};
+    // One long option that takes a value ("restore" for --restore RECORD); empty when there is none.
+    QString valueOption = {};
+    QString valueName = {};
+    QString valueDescription = {};
 };
 
 // What a command line asks the program to do.
@@ -30,9 +34,10 @@ struct CommandLineRequest
 {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    QString file;          // the first file argument as given; empty when there is none
-    QString error;         // why a usage error was refused
-    QString requestOption; // the request option given, without dashes; empty when none
+    QString file;              // the first file argument as given; empty when there is none
+    QString error;             // why a usage error was refused
+    QString requestOption;     // the request option given, without dashes; empty when none
+    QString optionValue = {};  // the value option's value; empty when it was not given
 };
 
 // Reads a command line, the program's own name first. Help wins over version; an unknown option,

@@ -19,6 +19,7 @@ const QString CustomFontItalicKey = QStringLiteral("CustomFontItalic");
 const QString AlertFileKey = QStringLiteral("AlertFile");
 const QString CustomHoursKey = QStringLiteral("CustomHours");
 const QString CustomMinutesKey = QStringLiteral("CustomMinutes");
+const QString RestoreNotesKey = QStringLiteral("RestoreNotes");
 
 const QString CurrentKey = QStringLiteral("Current");
 
@@ -106,6 +107,11 @@ void HostConfiguration::Save(IniFile &file) const
 QString LoadNoteAlertFile(const IniSnapshot &file)
 {
     return file.ReadString(Configuration, AlertFileKey, QString());
+}
+
+bool LoadRestoreNotes(const IniSnapshot &file)
+{
+    return file.ReadBool(Configuration, RestoreNotesKey, true);
 }
 
 NoteCountSettings NoteCountSettings::Load(const IniSnapshot &file)

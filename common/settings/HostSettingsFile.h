@@ -55,6 +55,10 @@ struct HostConfiguration
 // [Configuration] AlertFile as a note reads it at each alarm: empty, which means a beep, when missing.
 QString LoadNoteAlertFile(const IniSnapshot &file);
 
+// [Configuration] RestoreNotes: whether notes keep restore records and the host brings them back at
+// its start; 1 when missing. Set by hand only: the settings window neither shows nor stores it.
+bool LoadRestoreNotes(const IniSnapshot &file);
+
 // [NoteCount] Current: the count of notes started and not yet closed, kept by the host; 0 when missing.
 struct NoteCountSettings
 {

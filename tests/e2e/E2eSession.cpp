@@ -50,6 +50,12 @@ bool E2eSession::setUp(const Options &options)
     if (!prepareFolders())
         return false;
     prepareEnvironment();
+    return startDisplay(options);
+}
+
+bool E2eSession::startDisplay(const Options &options)
+{
+    environment_.remove(QStringLiteral("DISPLAY"));
     if (!display_.start(options.screenSize, environment_, sandbox_.path(), options.startTimeoutMs)) {
         error_ = display_.errorString();
         return false;
@@ -61,6 +67,18 @@ bool E2eSession::setUp(const Options &options)
         return false;
     }
     return true;
+}
+
+void E2eSession::stopDisplay()
+{
+    display_.stop();
+}
+
+bool E2eSession::startNewDisplay(const Options &options)
+{
+    display_.stop();
+    ready_ = startDisplay(options);
+    return ready_;
 }
 
 bool E2eSession::startTray(int timeoutMs)

@@ -105,6 +105,12 @@ public:
     // Running processes of this session whose executable is called `programName`, whoever
     // started them (for example notes started by the tray host).
     QList<qint64> pidsOf(const QString &programName) const;
+    // Ends the display (and its tray) as a desktop session's end does: the programs on it lose
+    // their X connection. Programs and folders stay.
+    void stopDisplay();
+    // A new display (and, on request, a tray) for the same home and runtime folders, as the
+    // user's next desktop session; programs started from now on use it.
+    bool startNewDisplay(const Options &options);
     // Starts the system tray now, for a session made without one: a panel that comes up late.
     bool startTray(int timeoutMs = DefaultTimeoutMs);
     // Ends the system tray, as a panel that restarts does; startTray() brings one up again.
@@ -141,6 +147,7 @@ public:
 
 private:
     bool setUp(const Options &options);
+    bool startDisplay(const Options &options);
     bool prepareFolders();
     void prepareEnvironment();
     bool noteDesktopResult(bool succeeded);

@@ -128,7 +128,10 @@ TestE2eBrowser::OpenList TestE2eBrowser::OpenNotesList(E2eSession &session)
     // With a settings file present the host does not greet a first run with its settings window.
     if (!QDir().mkpath(session.configPath()))
         return {};
-    IniFile(session.configPath() + QStringLiteral("Lumora.ini")).WriteInteger("NoteCount", "Current", 0);
+    IniFile settings(session.configPath() + QStringLiteral("Lumora.ini"));
+    settings.WriteInteger("NoteCount", "Current", 0);
+    // The notes this test wrote ended on SIGTERM, as at a session's end; here they stay closed.
+    settings.WriteInteger("Configuration", "RestoreNotes", 0);
     OpenList open;
     open.host = session.startProgram(QStringLiteral("Lumora"));
     if (!open.host)

@@ -30,6 +30,8 @@ private slots:
     void parse_data();
     void parse();
     void usageErrorsSayWhy();
+    void valueOption_data();
+    void valueOption();
     void helpNamesProgramAndOnlyOurOptions();
     void versionLineFromVersionStrings_data();
     void versionLineFromVersionStrings();
@@ -110,6 +112,35 @@ void TestProgramCommandLine::usageErrorsSayWhy()
              qPrintable(twoRequests));
     // A process started with an empty argv runs as if it had no arguments.
     QCOMPARE(ParseCommandLine({}, NoteSyntax).action, Action::Run);
+}
+
+void TestProgramCommandLine::valueOption_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("with a value") << QStringList{"--restore", "/r/a.ini"} << Action::Run << "/r/a.ini";
+    QTest::newRow("with = and a value") << QStringList{"--restore=/r/a.ini"} << Action::Run << "/r/a.ini";
+    QTest::newRow("without its value") << QStringList{"--restore"} << Action::UsageError << "";
+    QTest::newRow("not given") << QStringList{"a.txt"} << Action::Run << "";
+    QTest::newRow("a file after --") << QStringList{"--", "--restore"} << Action::Run << "";
+}
+
+void TestProgramCommandLine::valueOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, value);
+    CommandLineSyntax syntax = NoteSyntax;
+    syntax.valueOption = QStringLiteral("restore");
+    syntax.valueName = QStringLiteral("RECORD");
+    const CommandLineRequest request = ParseCommandLine(QStringList{syntax.programName} + arguments, syntax);
+    QCOMPARE(request.action, action);
+    QCOMPARE(request.optionValue, value);
+    QVERIFY(CommandLineHelp(syntax).contains(QLatin1String("--restore <RECORD>")));
+    // A program without the option refuses it as any unknown option.
+    QCOMPARE(ParseCommandLine({"Pindra", "--restore", "/r/a.ini"}, NoteSyntax).action, Action::UsageError);
 }
 
 void TestProgramCommandLine::helpNamesProgramAndOnlyOurOptions()
