@@ -34,10 +34,10 @@ struct CommandLineRequest
 {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    QString file;              // the first file argument as given; empty when there is none
-    QString error;             // why a usage error was refused
-    QString requestOption;     // the request option given, without dashes; empty when none
-    QString optionValue = {};  // the value option's value; empty when it was not given
+    QString file;             // the first file argument as given; empty when there is none
+    QString error;            // why a usage error was refused
+    QString requestOption;    // the request option given, without dashes; empty when none
+    QString optionValue = {}; // the value option's value; empty when it was not given
 };
 
 // Reads a command line, the program's own name first. Help wins over version; an unknown option,
