@@ -2,7 +2,11 @@
 
 #include "common/system/MemoryRelease.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace {
+constexpr int ReleaseDelayMs = 1000;
 const QString TextSuffix = QStringLiteral(".txt");
 const QString ParamsSuffix = QStringLiteral(".npm");
 } // namespace
@@ -30,7 +34,8 @@ void LiveNoteStore::Close()
     m_store.Clear();
     m_pending.clear();
     m_folder.clear();
-    pindra::ReleaseFreedMemory();
+    // Once the window and a cancelled read have let go of what they held as well.
+    QTimer::singleShot(ReleaseDelayMs, QCoreApplication::instance(), [] { pindra::ReleaseFreedMemory(); });
 }
 
 bool LiveNoteStore::HasPendingChanges() const

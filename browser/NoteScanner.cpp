@@ -114,14 +114,23 @@ void NoteScanner::Load(const QString &folder, NotesLoaded loaded, NotesLoaded ne
 {
     // Enough for the first screen of any list window.
     constexpr int NewestCount = 64;
-    if (newest) {
-        Run<std::vector<TNoteItem>>(
-            m_newest,
-            [folder](const std::atomic<bool> &cancelled) {
-                return NewestNotes(folder, NewestCount, cancelled);
-            },
-            std::move(newest));
+    CancelSlot(m_load);
+    if (!newest) {
+        LoadAll(folder, std::move(loaded));
+        return;
     }
+    // The newest notes first, with the cores to themselves; then the rest.
+    Run<std::vector<TNoteItem>>(
+        m_newest,
+        [folder](const std::atomic<bool> &cancelled) { return NewestNotes(folder, NewestCount, cancelled); },
+        [this, folder, loaded = std::move(loaded), newest = std::move(newest)](std::vector<TNoteItem> notes) {
+            LoadAll(folder, loaded);
+            newest(std::move(notes));
+        });
+}
+
+void NoteScanner::LoadAll(const QString &folder, NotesLoaded loaded)
+{
     const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
     Run<std::vector<TNoteItem>>(
         m_load, [everything](const std::atomic<bool> &cancelled) { return ScanNotes(everything, cancelled); },
@@ -130,7 +139,7 @@ void NoteScanner::Load(const QString &folder, NotesLoaded loaded, NotesLoaded ne
 
 bool NoteScanner::IsLoading() const
 {
-    return static_cast<bool>(m_load.running);
+    return m_load.running || m_newest.running;
 }
 
 void NoteScanner::Reread(const QString &folder, const QStringList &names, NotesReread reread)

@@ -51,6 +51,7 @@ private:
     void Run(Slot &slot, std::function<Result(const std::atomic<bool> &)> work,
              std::function<void(Result)> deliver);
     static void CancelSlot(Slot &slot);
+    void LoadAll(const QString &folder, NotesLoaded loaded);
 
     RowsReady m_rowsReady;
     std::shared_ptr<Receiver> m_receiver;
