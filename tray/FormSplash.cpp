@@ -1,8 +1,5 @@
 #include "tray/FormSplash.h"
 
-#include "browser/FormNotesList.h"
-#include "common/audio/Audio.h"
-#include "common/audio/AudioWarnings.h"
 #include "common/gui/ErrorReport.h"
 #include "common/gui/HintHidePause.h"
 #include "common/gui/MessageBox.h"
@@ -16,6 +13,7 @@
 #include "common/system/ProcessLauncher.h"
 #include "components/VersionUpdate.h"
 #include "tray/FormSettings.h"
+#include "tray/HostWindows.h"
 #include "tray/LinkLabel.h"
 #include "tray/NoteCounter.h"
 #include "tray/NoteRestore.h"
@@ -34,7 +32,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <utility>
@@ -99,7 +96,8 @@ QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption)
 
 } // namespace
 
-TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent)
+TFormSplash::TFormSplash(QWidget *parent)
+    : QWidget(parent), m_windows(std::make_unique<HostWindows>([this] { MenuSettings2Click(); }))
 {
     setWindowTitle(HostProtocol::HostWindowCaption);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -127,7 +125,7 @@ TFormSplash::~TFormSplash()
     delete m_versionUpdate;
     m_versionUpdate = nullptr;
     FormDestroy();
-    delete m_formNotesList;
+    m_windows.reset();
 }
 
 void TFormSplash::CreateControls()
@@ -238,20 +236,24 @@ void TFormSplash::FormCreate()
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TFormSplash::TrayIconActivated);
     AdjustTrayIcon(TrayStrings::TrayTip, AddIcon);
 
-    CheckAudioVersion();
+    HostAudio::CheckVersion(this);
 }
 
 void TFormSplash::FormDestroy()
 {
     SetApplicationMessageHook({});
     AdjustTrayIcon(TrayStrings::TrayTip, DeleteIcon);
-    BASS_Stop();
-    BASS_Free();
+    m_audio.Free();
+}
+
+TFormSettings *TFormSplash::FormSettings() const
+{
+    return m_windows->Settings();
 }
 
 TFormNotesList *TFormSplash::FormNotesList() const
 {
-    return m_formNotesList.data();
+    return m_windows->NotesList();
 }
 
 void TFormSplash::UpdateLogoPicture()
@@ -259,12 +261,6 @@ void TFormSplash::UpdateLogoPicture()
     const QImage logo = LogoImage();
     if (!logo.isNull())
         m_imageLogo->setPixmap(QPixmap::fromImage(logo));
-}
-
-void TFormSplash::CheckAudioVersion()
-{
-    if ((BASS_GetVersion() >> 16) != 0x0204)
-        MessageBox::warning(this, AudioWarnings::VersionError);
 }
 
 void TFormSplash::AdjustTrayIcon(const QString &sTip, TrayIconAction Action)
@@ -387,28 +383,13 @@ void TFormSplash::MenuNewNoteClick()
 
 void TFormSplash::NotesList1Click()
 {
-    if (!m_formNotesList) {
-        m_formNotesList = new TFormNotesList();
-        connect(m_formNotesList, &TFormNotesList::SettingsRequested, this, &TFormSplash::MenuSettings2Click);
-    }
-    m_formNotesList->show();
-    BringWindowToFront(m_formNotesList);
+    m_windows->ShowNotesList();
 }
 
 void TFormSplash::MenuSettings2Click()
 {
-    if (!m_formSettings) {
-        // A box shown while the window is made (a settings file that cannot be written) runs the
-        // event loop; a second request meanwhile must not make a second window.
-        if (m_formSettingsBeingMade)
-            return;
-        const QScopedValueRollback beingMade(m_formSettingsBeingMade, true);
-        // The output belongs to this window; the settings window opens it through us.
-        SettingsAudioHost audio{[this] { return m_audioInitialized; }, [this] { BASSInitialize(); }};
-        m_formSettings = std::make_unique<TFormSettings>(std::move(audio));
-    }
-    m_formSettings->show();
-    BringWindowToFront(m_formSettings.get());
+    // The output belongs to this window; the settings window opens it through us.
+    m_windows->ShowSettings({[this] { return m_audio.Initialized(); }, [this] { BASSInitialize(); }});
 }
 
 void TFormSplash::About1Click()
@@ -459,12 +440,7 @@ void TFormSplash::LabelURLMouseLeave(QLabel *Sender)
 
 void TFormSplash::BASSInitialize()
 {
-    if (BASS_Init(1, 44100, 0, this, nullptr)) {
-        BASS_Start();
-        m_audioInitialized = true;
-        return;
-    }
-    MessageBox::warning(this, AudioWarnings::InitError);
+    m_audio.Initialize(this);
 }
 
 void TFormSplash::CarryOutStartRequest(HostRequest request)
@@ -498,12 +474,6 @@ void TFormSplash::SetAlphaBlendValue(int alpha)
 {
     m_alphaBlendValue = alpha;
     setWindowOpacity(alpha / 255.0);
-}
-
-void TFormSplash::BringWindowToFront(QWidget *window)
-{
-    window->raise();
-    window->activateWindow();
 }
 
 void TFormSplash::CenterOnScreen()

@@ -2,6 +2,7 @@
 
 #include "common/gui/FailureNotice.h"
 #include "common/messages/PostedMessage.h"
+#include "tray/HostAudio.h"
 #include "tray/HostRequest.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class HostWindows;
 class LinkLabel;
 namespace pindra {
 class MessageWindow;
@@ -66,10 +68,10 @@ public:
 
     QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
     QMenu *PopupMenuTray() const { return m_popupMenuTray; }
-    TFormSettings *FormSettings() const { return m_formSettings.get(); }
+    TFormSettings *FormSettings() const;
     TFormNotesList *FormNotesList() const;
     int AlphaBlendValue() const { return m_alphaBlendValue; }
-    bool AudioInitialized() const { return m_audioInitialized; }
+    bool AudioInitialized() const { return m_audio.Initialized(); }
     // Whether the settings file was there when the window was created: false on a first run.
     bool SettingsFileExisted() const { return m_settingsFileExisted; }
 
@@ -82,10 +84,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void UpdateLogoPicture();
-    void CheckAudioVersion();
     void SetAboutControlsVisible(bool visible);
     void SetAlphaBlendValue(int alpha);
-    void BringWindowToFront(QWidget *window);
     void CenterOnScreen();
 
     QLabel *m_imageLogo = nullptr;
@@ -103,8 +103,9 @@ private:
     TVersionUpdate *m_versionUpdate = nullptr;
     pindra::MessageWindow *m_messageWindow = nullptr;
 
-    std::unique_ptr<TFormSettings> m_formSettings;
-    QPointer<TFormNotesList> m_formNotesList;
+    // The roles beside the splash: the windows it opens and the audio output it owns.
+    std::unique_ptr<HostWindows> m_windows;
+    HostAudio m_audio;
 
     pindra::MessageNumber Msg_Settings = 0;
     pindra::MessageNumber Msg_IncCount = 0;
@@ -117,8 +118,6 @@ private:
     // it once per run of failures, and never from a second box over the first.
     pindra::FailureNotice m_settingsWriteNotice;
     bool m_settingsFileExisted = false;
-    bool m_formSettingsBeingMade = false;
-    bool m_audioInitialized = false;
     // About1Click showed the window as the about box, and its Close has not been pressed yet.
     bool m_aboutBoxOpen = false;
     int m_alphaBlendValue = 255;
