@@ -341,6 +341,13 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint6
     return createStream(pathArgument(file, flags), flags, neverCancelled);
 }
 
+void AudioThreadEnded()
+{
+    if (const SdlMixerLibrary::Functions *library = SdlMixerLibrary::load();
+        library && library->sdlTlsCleanup)
+        library->sdlTlsCleanup();
+}
+
 HSTREAM StreamCreateFileCancellable(const QString &path, DWORD flags, const std::atomic<bool> &cancelled)
 {
     return createStream(path, flags, cancelled);

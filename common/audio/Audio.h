@@ -90,6 +90,10 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void *file, quint64 offset, quint6
 // what it wanted is done with it. `cancelled` must outlive the call.
 HSTREAM StreamCreateFileCancellable(const QString &path, DWORD flags, const std::atomic<bool> &cancelled);
 
+// To be called by a thread of ours that made streams, as it ends: frees what the audio library
+// keeps for that thread (its last error message), which only threads of the library's own free.
+void AudioThreadEnded();
+
 // Plays the stream; with restart, or when it is not playing, from its start.
 bool BASS_ChannelPlay(DWORD handle, bool restart);
 // (DWORD)-1 on failure; BASS_ERROR_HANDLE exactly when the handle names no live stream.

@@ -42,6 +42,11 @@ bool resolveAll(void *library, SdlMixerLibrary::Functions &f)
            resolve(library, "Mix_ResumeMusic", f.mixResumeMusic);
 }
 
+void resolveOptional(void *library, SdlMixerLibrary::Functions &f)
+{
+    f.sdlTlsCleanup = reinterpret_cast<decltype(f.sdlTlsCleanup)>(dlsym(library, "SDL_TLSCleanup"));
+}
+
 void loadLibrary()
 {
     // Local, so that the mixer's symbols never stand in for those of another library.
@@ -54,6 +59,7 @@ void loadLibrary()
         dlclose(library);
         return;
     }
+    resolveOptional(library, functions);
     // Never closed: the mixer's audio thread may still be ending a sound while the program exits.
     available = &functions;
 }

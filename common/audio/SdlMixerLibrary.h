@@ -28,6 +28,8 @@ struct Functions
     decltype(&Mix_HaltMusic) mixHaltMusic = nullptr;
     decltype(&Mix_PauseMusic) mixPauseMusic = nullptr;
     decltype(&Mix_ResumeMusic) mixResumeMusic = nullptr;
+    // Frees the calling thread's SDL state; missing from libraries older than SDL 2.0.16.
+    decltype(&SDL_TLSCleanup) sdlTlsCleanup = nullptr;
 };
 
 // Loads the library on the first call, from any thread, and keeps it for the rest of the run.

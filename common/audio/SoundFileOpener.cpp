@@ -84,6 +84,8 @@ void SoundFileOpener::open(const QString &path, Opened opened)
                 }
             }
             pending.reset(); // frees the stream here when nobody was told of it
+            // The decoder's library keeps per-thread state (its last error) that only it can free.
+            AudioThreadEnded();
             --liveThreads;
         }).detach();
     } catch (const std::system_error &) {

@@ -237,6 +237,12 @@ void TestE2eNoteRestore::twoHoursLaterOnlyTheAlarmComesBackSounding()
     QVERIFY2(session.startNewDisplay({}), qPrintable(session.errorString()));
     // Only the wall clock moves on; the boot clock and Qt's timers keep the real time.
     session.setEnvironmentVariable(QStringLiteral("LD_PRELOAD"), FakeTimeLibrary);
+    // In the sanitizer build the preloaded library comes before AddressSanitizer's runtime, which
+    // refuses to start unless told that this order is intended.
+    const QString asanOptions = qEnvironmentVariable("ASAN_OPTIONS");
+    session.setEnvironmentVariable(QStringLiteral("ASAN_OPTIONS"),
+                                   asanOptions + (asanOptions.isEmpty() ? "" : ":") +
+                                       QStringLiteral("verify_asan_link_order=0"));
     session.setEnvironmentVariable(QStringLiteral("FAKETIME"), QStringLiteral("+7200"));
     session.setEnvironmentVariable(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     QVERIFY2(session.startProgram(QStringLiteral("Lumora")), qPrintable(session.errorString()));
