@@ -129,11 +129,11 @@ void TFormNotesList::StartScan(const std::optional<QString> &searchText, bool ke
                             m_showNotesDateRangeFrom, m_showNotesDateRangeTo);
     const NoteScanRequest request{GetNotesFolder(), filter, searchText};
     m_viewWaitsForStore = false;
-    if (!keepPlace)
-        m_showingNewestNotes = false;
     // A view the user asks for shows every change made before the request.
-    if (!keepPlace)
+    if (!keepPlace) {
+        m_showingNewestNotes = false;
         m_live->CatchUp();
+    }
     if (m_live->IsLoaded() && !m_live->HasPendingChanges()) {
         m_scanner->Select(m_live->Snapshot(), request);
     } else if (m_live->IsLoaded() || m_live->IsLoading()) {
@@ -174,8 +174,12 @@ void TFormNotesList::NewestNotesRead(const std::vector<TNoteItem> &notes)
 void TFormNotesList::ShowRows(std::vector<TNoteItem> rows)
 {
     if (std::exchange(m_keepPlace, false)) {
-        if (m_rows->HasRows(rows))
-            return; // the changed files are not in this view, or changed nothing it shows
+        if (m_rows->HasRows(rows)) {
+            // The changed files are not in this view, or changed nothing it shows. The rows still
+            // take the store's texts, so that a text read twice is not kept twice.
+            m_rows->AdoptEqualRows(std::move(rows));
+            return;
+        }
         m_tree->ReplaceRowsKeepingPlace(std::move(rows));
     } else {
         m_rows->SetRows(std::move(rows));

@@ -54,6 +54,13 @@ bool NotesListModel::HasRows(const std::vector<TNoteItem> &rows) const
                       });
 }
 
+void NotesListModel::AdoptEqualRows(std::vector<TNoteItem> rows)
+{
+    for (size_t row = 0; row < rows.size() && row < m_rows.size(); ++row)
+        rows[row].ShowAllNote = m_rows[row].ShowAllNote;
+    m_rows = std::move(rows);
+}
+
 void NotesListModel::Clear()
 {
     SetRows({});

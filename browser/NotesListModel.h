@@ -25,6 +25,8 @@ public:
     void SetRows(std::vector<TNoteItem> rows);
     // Whether rows are these rows: the same files with the same dates, colours and texts.
     bool HasRows(const std::vector<TNoteItem> &rows) const;
+    // Takes rows that HasRows found equal, keeping each row's expanded state; nothing shown changes.
+    void AdoptEqualRows(std::vector<TNoteItem> rows);
     void Clear();
     void RemoveRow(int row);
     // Expands or folds the row; its height changes with it.
