@@ -1,11 +1,15 @@
 #include "browser/NoteDate.h"
 
 #include "common/settings/DayCount.h"
+#include "common/system/LocalTime.h"
 
-double NoteDateFromFileTime(const QDateTime &fileTime)
+#include <QDateTime>
+
+double NoteDateFromFileTime(qint64 fileMSecs)
 {
-    const QDateTime local = fileTime.toLocalTime();
-    const QTime time = local.time();
-    const QTime evenSeconds(time.hour(), time.minute(), time.second() & ~1);
-    return pindra::DateTimeToDays(QDateTime(local.date(), evenSeconds));
+    const std::optional<pindra::LocalDateTime> local = pindra::LocalTimeOf(fileMSecs);
+    if (!local)
+        return pindra::DateTimeToDays(QDateTime::fromMSecsSinceEpoch(fileMSecs, Qt::UTC));
+    const QTime evenSeconds(local->time.hour(), local->time.minute(), local->time.second() & ~1);
+    return pindra::LocalDateTimeToDays(local->date, evenSeconds);
 }

@@ -3,10 +3,10 @@
 #include "browser/NoteDate.h"
 #include "browser/NoteFiles.h"
 #include "browser/NoteSearch.h"
+#include "common/system/FolderFiles.h"
+#include "common/system/LocalTime.h"
 #include "common/text/NoteFileReader.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -18,17 +18,11 @@ namespace {
 constexpr int MaxReaders = 4;
 constexpr int EntriesPerTake = 32;
 
-QStringList ListNoteFiles(const QString &folder)
+// Every "*.txt" (in any case) that is not a folder: hidden files, links, pipes and devices too (what
+// is not a regular file is refused when read).
+QStringList ListNoteFiles(const pindra::FolderFiles &files)
 {
-    QStringList names;
-    // Every "*.txt" that is not a folder: hidden files, pipes and devices too (they are refused
-    // when read). The iterator closes the listing when it goes.
-    QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        names.append(it.fileName());
-    }
-    return names;
+    return files.entryNamesEndingWith(".txt");
 }
 
 // The date is taken before the text is read, and a note outside the filter is not read at all. The
@@ -40,7 +34,7 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra
 {
     std::optional<double> date;
     const auto inRange = [&](qint64 createdMSecs) {
-        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(createdMSecs, Qt::UTC));
+        date = NoteDateFromFileTime(createdMSecs);
         return request.filter.Accepts(*date);
     };
     // With every date accepted, only the notes that are kept are dated.
@@ -52,7 +46,7 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra
     if (matcher && !matcher->Matches(note.text))
         return std::nullopt;
     if (!date)
-        date = NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(*note.createdMSecs, Qt::UTC));
+        date = NoteDateFromFileTime(*note.createdMSecs);
     TNoteItem item;
     item.FileName = request.folder + name;
     item.DateTime = *date;
@@ -86,13 +80,15 @@ void ForEachInParallel(qsizetype count, const std::atomic<bool> &cancelled, Each
 }
 
 // Fills one slot per listed file, in listing order, from a few threads at once.
-std::vector<std::optional<TNoteItem>> ReadNotes(const QStringList &names, const NoteScanRequest &request,
+std::vector<std::optional<TNoteItem>> ReadNotes(const pindra::FolderFiles &files, const QStringList &names,
+                                                const NoteScanRequest &request,
                                                 const std::atomic<bool> &cancelled)
 {
     std::vector<std::optional<TNoteItem>> found(static_cast<size_t>(names.size()));
-    const pindra::FolderFiles files(request.folder);
     if (!files.isOpen())
         return found;
+    // The notes are dated in the time zone as it is now.
+    pindra::ReloadLocalTimeZone();
     const pindra::NoteFileReader reader(files);
     std::optional<NoteTextMatcher> matcher;
     if (request.searchText)
@@ -121,8 +117,8 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
     std::vector<TNoteItem> notes;
     if (request.filter.AcceptsNone())
         return notes;
-    std::vector<std::optional<TNoteItem>> found =
-        ReadNotes(ListNoteFiles(request.folder), request, cancelled);
+    const pindra::FolderFiles files(request.folder);
+    std::vector<std::optional<TNoteItem>> found = ReadNotes(files, ListNoteFiles(files), request, cancelled);
     notes = KeptNotes(found);
     SortNotes(notes);
     return notes;
@@ -130,10 +126,11 @@ std::vector<TNoteItem> ScanNotes(const NoteScanRequest &request, const std::atom
 
 std::vector<TNoteItem> NewestNotes(const QString &folder, int count, const std::atomic<bool> &cancelled)
 {
-    const QStringList names = ListNoteFiles(folder);
     const pindra::FolderFiles files(folder);
     if (!files.isOpen() || count <= 0)
         return {};
+    const QStringList names = ListNoteFiles(files);
+    pindra::ReloadLocalTimeZone();
     struct Dated
     {
         qsizetype index = 0;
@@ -142,9 +139,7 @@ std::vector<TNoteItem> NewestNotes(const QString &folder, int count, const std::
     std::vector<Dated> dated(static_cast<size_t>(names.size()));
     ForEachInParallel(names.size(), cancelled, [&](qsizetype i) {
         const std::optional<pindra::FileState> state = files.entryState(names.at(i));
-        dated[static_cast<size_t>(i)] = {
-            i,
-            state ? NoteDateFromFileTime(QDateTime::fromMSecsSinceEpoch(state->createdMSecs, Qt::UTC)) : 0.0};
+        dated[static_cast<size_t>(i)] = {i, state ? NoteDateFromFileTime(state->createdMSecs) : 0.0};
     });
     // Newest first; equal dates in the order of the listing, as the scan sorts.
     std::stable_sort(dated.begin(), dated.end(),
@@ -166,7 +161,8 @@ std::vector<RereadNote> RereadNotes(const QString &folder, const QStringList &na
                                     const std::atomic<bool> &cancelled)
 {
     const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
-    std::vector<std::optional<TNoteItem>> found = ReadNotes(names, everything, cancelled);
+    std::vector<std::optional<TNoteItem>> found =
+        ReadNotes(pindra::FolderFiles(folder), names, everything, cancelled);
     std::vector<RereadNote> reread;
     reread.reserve(found.size());
     for (qsizetype i = 0; i < names.size(); ++i)

@@ -21,8 +21,13 @@ double DateTimeToDays(const QDateTime &dt)
     if (!dt.isValid())
         return 0.0;
     const QDateTime local = dt.toLocalTime();
-    const auto wholeDays = static_cast<double>(DayZero().daysTo(local.date()));
-    const double timeOfDay = static_cast<double>(local.time().msecsSinceStartOfDay()) / MSecsPerDay;
+    return LocalDateTimeToDays(local.date(), local.time());
+}
+
+double LocalDateTimeToDays(QDate date, QTime time)
+{
+    const auto wholeDays = static_cast<double>(DayZero().daysTo(date));
+    const double timeOfDay = static_cast<double>(time.msecsSinceStartOfDay()) / MSecsPerDay;
     return wholeDays >= 0 ? wholeDays + timeOfDay : wholeDays - timeOfDay;
 }
 

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace pindra {
 
@@ -46,6 +48,28 @@ std::optional<FileState> FolderFiles::entryState(const QString &name) const
         return std::nullopt;
     }
     return EntryStateOf(m_folder.get(), QFile::encodeName(name).constData());
+}
+
+QStringList FolderFiles::entryNamesEndingWith(QByteArrayView suffix) const
+{
+    QStringList names;
+    // A listing of its own (not a copy of the folder's handle), so that listings never share a place.
+    const int listingFd = ::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listingFd < 0)
+        return names;
+    DIR *listing = ::fdopendir(listingFd);
+    if (!listing) {
+        ::close(listingFd);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArrayView name(entry->d_name);
+        if (entry->d_type != DT_DIR && name.size() >= suffix.size() &&
+            name.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
 RegularFileContent FolderFiles::readSmall(const QString &name, qint64 maxBytes) const

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace pindra {
 
@@ -34,6 +35,11 @@ public:
     // What has the name, a link itself rather than what it points to; nullopt with errno set when
     // nothing has it or it cannot be looked at.
     std::optional<FileState> entryState(const QString &name) const;
+    // The names of the folder's entries that end with suffix (ASCII, in any case) and are not
+    // folders, in the order the folder lists them, without a look at each entry: an entry the
+    // listing cannot type (a link, an unknown type) is named, and its reader decides. Empty when the
+    // folder cannot be listed.
+    QStringList entryNamesEndingWith(QByteArrayView suffix) const;
 
     // Reads a small file whole without looking at it first, for files whose worst content is
     // harmless: a folder fails, an endless device is too large, a pipe gives what it holds now.

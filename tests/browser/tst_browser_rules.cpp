@@ -146,15 +146,19 @@ void TestBrowserRules::dateFilter()
 
 void TestBrowserRules::noteDateIsCutToEvenSeconds()
 {
-    QCOMPARE(NoteDateFromFileTime(QDateTime(QDate(2025, 6, 1), QTime(10, 20, 33, 900))),
+    const auto fileDate = [](const QDateTime &time) {
+        return NoteDateFromFileTime(time.toMSecsSinceEpoch());
+    };
+    QCOMPARE(fileDate(QDateTime(QDate(2025, 6, 1), QTime(10, 20, 33, 900))),
              Days(At(2025, 6, 1, 10, 20, 32)));
-    QCOMPARE(NoteDateFromFileTime(At(2025, 6, 1, 10, 20, 32)), Days(At(2025, 6, 1, 10, 20, 32)));
+    QCOMPARE(fileDate(At(2025, 6, 1, 10, 20, 32)), Days(At(2025, 6, 1, 10, 20, 32)));
     // Outside the old DOS range the date stays what it is.
-    QCOMPARE(NoteDateFromFileTime(At(1975, 5, 5, 5, 5, 5)), Days(At(1975, 5, 5, 5, 5, 4)));
-    QCOMPARE(NoteDateFromFileTime(At(2150, 1, 2, 3, 4, 5)), Days(At(2150, 1, 2, 3, 4, 4)));
+    QCOMPARE(fileDate(At(1975, 5, 5, 5, 5, 5)), Days(At(1975, 5, 5, 5, 5, 4)));
+    QCOMPARE(fileDate(At(2150, 1, 2, 3, 4, 5)), Days(At(2150, 1, 2, 3, 4, 4)));
+    QCOMPARE(fileDate(At(1960, 3, 4, 5, 6, 7)), Days(At(1960, 3, 4, 5, 6, 6)));
     // A UTC file time is shown in local time.
     const QDateTime utc(QDate(2025, 6, 1), QTime(8, 0), Qt::UTC);
-    QCOMPARE(NoteDateFromFileTime(utc), Days(utc.toLocalTime()));
+    QCOMPARE(fileDate(utc), Days(utc.toLocalTime()));
 }
 
 void TestBrowserRules::noteDateOfFile()
@@ -229,7 +233,10 @@ void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
     WriteNote(folder, QStringLiteral("green"), QStringLiteral("one\ntwo\n"), 0x00FF00);
     WriteNote(folder, QStringLiteral("plain"), QStringLiteral("no parameters"));
     WriteNote(folder, QStringLiteral(".hidden"), QStringLiteral("hidden too"));
+    WriteNote(folder, QStringLiteral("upper"), QStringLiteral("any case"));
+    QVERIFY(QFile::rename(folder + QStringLiteral("upper.txt"), folder + QStringLiteral("UPPER.TXT")));
     QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.txt")));
+    QVERIFY(QFile::link(folder + QStringLiteral("folder.txt"), folder + QStringLiteral("to folder.txt")));
     QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.txt")).constData(), 0600) == 0);
     QFile big(folder + QStringLiteral("big.txt"));
     QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(17LL * 1024 * 1024));
@@ -245,7 +252,7 @@ void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
     for (const TNoteItem &note : notes)
         names.append(QFileInfo(note.FileName).fileName());
     names.sort();
-    QCOMPARE(names, (QStringList{".hidden.txt", "green.txt", "plain.txt"}));
+    QCOMPARE(names, (QStringList{".hidden.txt", "UPPER.TXT", "green.txt", "plain.txt"}));
     for (const TNoteItem &note : notes) {
         QVERIFY(!note.ShowAllNote);
         if (note.FileName.endsWith(QStringLiteral("/green.txt"))) {
