@@ -255,7 +255,7 @@ void TFormNotesList::ButtonDeleteClick()
     const TNoteItem *item = FirstSelectedItem();
     if (!item)
         return;
-    const QString fileName = item->FileName;
+    const QString fileName = item->FileName();
     const QPointer<TFormNotesList> self(this);
     const QMessageBox::StandardButton answer =
         MessageBox::question(this, DeleteConfirmationText(item->Note.Lines(0, DeletePreviewLines + 1)),
@@ -278,7 +278,7 @@ void TFormNotesList::ButtonCopyClick()
         return;
     // The file as it is now, not the row's text from the last scan.
     QString error;
-    const std::optional<QString> text = LoadTextFile(item->FileName, &error);
+    const std::optional<QString> text = LoadTextFile(item->FileName(), &error);
     if (!text) {
         MessageBox::warning(this, error);
         return;
@@ -295,7 +295,7 @@ void TFormNotesList::ButtonEditClick()
         return;
     // The note program loads the file and writes back to it; the list does not wait.
     StartProgramDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/Pindra"),
-                         {item->FileName});
+                         {item->FileName()});
 }
 
 void TFormNotesList::ButtonCloseClick()

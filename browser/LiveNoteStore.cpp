@@ -38,6 +38,13 @@ void LiveNoteStore::Close()
     QTimer::singleShot(ReleaseDelayMs, QCoreApplication::instance(), [] { pindra::ReleaseFreedMemory(); });
 }
 
+// What the reading threads used along the way (file bytes, decoded texts) is free once the store
+// has it all; handed back once the first view of it is up.
+void LiveNoteStore::ReleaseReadingMemory()
+{
+    QTimer::singleShot(ReleaseDelayMs, this, [] { pindra::ReleaseFreedMemory(); });
+}
+
 bool LiveNoteStore::HasPendingChanges() const
 {
     return !m_pending.isEmpty() || m_scanner->IsRereading();
@@ -61,6 +68,7 @@ void LiveNoteStore::Load()
         [this](std::vector<TNoteItem> notes) {
             m_store.Load(std::move(notes));
             emit Changed();
+            ReleaseReadingMemory();
             RereadPending();
         },
         first ? NoteScanner::NotesLoaded([this](std::vector<TNoteItem> notes) {

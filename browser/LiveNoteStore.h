@@ -45,6 +45,7 @@ signals:
 
 private:
     void Load();
+    void ReleaseReadingMemory();
     void FilesChanged(const QSet<QString> &names);
     void RereadPending();
 

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -30,7 +31,7 @@ QStringList ListNoteFiles(const pindra::FolderFiles &files)
 // that a dead program left unfinished finished first.
 std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra::NoteFileReader &reader,
                                   const QString &name, const NoteScanRequest &request,
-                                  const std::optional<NoteTextMatcher> &matcher)
+                                  const std::optional<NoteTextMatcher> &matcher, Utf8Arena &texts)
 {
     std::optional<double> date;
     const auto inRange = [&](qint64 createdMSecs) {
@@ -48,26 +49,28 @@ std::optional<TNoteItem> ReadNote(const pindra::FolderFiles &files, const pindra
     if (!date)
         date = NoteDateFromFileTime(*note.createdMSecs);
     TNoteItem item;
-    item.FileName = request.folder + name;
+    item.Path = texts.AddString(request.folder + name);
     item.DateTime = *date;
     item.Color = ReadNoteColor(files, name);
-    item.Note = NoteText::FromText(note.text);
+    item.Note = NoteText::FromText(note.text, &texts);
     return item;
 }
 
-// Runs each(i) for every i below count, a few threads at once, taking entries in small runs.
-template <typename Each>
-void ForEachInParallel(qsizetype count, const std::atomic<bool> &cancelled, Each each)
+// Runs each(state, i) for every i below count, a few threads at once, taking entries in small
+// runs; each thread has a State of its own.
+template <typename State, typename Each>
+void ForEachInParallelWith(qsizetype count, const std::atomic<bool> &cancelled, Each each)
 {
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
+        State state;
         for (;;) {
             const qsizetype first = next.fetch_add(EntriesPerTake);
             if (first >= count || cancelled.load(std::memory_order_relaxed))
                 return;
             const qsizetype last = std::min<qsizetype>(first + EntriesPerTake, count);
             for (qsizetype i = first; i < last; ++i)
-                each(i);
+                each(state, i);
         }
     };
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxReaders);
@@ -77,6 +80,12 @@ void ForEachInParallel(qsizetype count, const std::atomic<bool> &cancelled, Each
     work();
     for (std::thread &helper : helpers)
         helper.join();
+}
+
+template <typename Each>
+void ForEachInParallel(qsizetype count, const std::atomic<bool> &cancelled, Each each)
+{
+    ForEachInParallelWith<std::monostate>(count, cancelled, [&](std::monostate &, qsizetype i) { each(i); });
 }
 
 // Fills one slot per listed file, in listing order, from a few threads at once.
@@ -93,8 +102,9 @@ std::vector<std::optional<TNoteItem>> ReadNotes(const pindra::FolderFiles &files
     std::optional<NoteTextMatcher> matcher;
     if (request.searchText)
         matcher.emplace(*request.searchText);
-    ForEachInParallel(names.size(), cancelled, [&](qsizetype i) {
-        found[static_cast<size_t>(i)] = ReadNote(files, reader, names.at(i), request, matcher);
+    // Each reading thread puts its texts together, so that they land in few large blocks.
+    ForEachInParallelWith<Utf8Arena>(names.size(), cancelled, [&](Utf8Arena &texts, qsizetype i) {
+        found[static_cast<size_t>(i)] = ReadNote(files, reader, names.at(i), request, matcher, texts);
     });
     return found;
 }
@@ -147,10 +157,12 @@ std::vector<TNoteItem> NewestNotes(const QString &folder, int count, const std::
     const pindra::NoteFileReader reader(files);
     const NoteScanRequest everything{folder, DateFilter(ShowAll, QDateTime(), 0, 0), std::nullopt};
     std::vector<TNoteItem> notes;
+    Utf8Arena texts;
     for (const Dated &entry : dated) {
         if (static_cast<int>(notes.size()) == count || cancelled.load(std::memory_order_relaxed))
             break;
-        if (std::optional<TNoteItem> note = ReadNote(files, reader, names.at(entry.index), everything, {}))
+        if (std::optional<TNoteItem> note =
+                ReadNote(files, reader, names.at(entry.index), everything, {}, texts))
             notes.push_back(std::move(*note));
     }
     SortNotes(notes);

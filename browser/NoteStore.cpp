@@ -23,7 +23,8 @@ void NoteStore::Put(const QString &fileName, const std::optional<TNoteItem> &not
     if (!m_notes)
         return;
     Notes &notes = Writable();
-    const auto same = [&fileName](const TNoteItem &item) { return item.FileName == fileName; };
+    const QByteArray path = fileName.toUtf8();
+    const auto same = [&path](const TNoteItem &item) { return item.Path.Bytes() == path; };
     notes.erase(std::remove_if(notes.begin(), notes.end(), same), notes.end());
     if (!note)
         return;

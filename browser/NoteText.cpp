@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-NoteText NoteText::FromText(const QString &text)
+NoteText NoteText::FromText(const QString &text, Utf8Arena *arena)
 {
     NoteText note;
     if (text.isEmpty())
@@ -12,9 +12,8 @@ NoteText NoteText::FromText(const QString &text)
     const QStringView lines = QStringView(text).left(end);
     const qsizetype count = lines.count(QLatin1Char('\n')) + 1;
     note.m_lineCount = static_cast<int>(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
-    note.m_utf8 = lines.toUtf8();
-    // The conversion leaves room for three bytes per character; a list of 100,000 notes keeps them all.
-    note.m_utf8.squeeze();
+    const QByteArray utf8 = lines.toUtf8();
+    note.m_utf8 = arena ? arena->Add(QByteArrayView(utf8)) : SharedUtf8::Copy(utf8);
     return note;
 }
 
@@ -22,8 +21,7 @@ NoteText NoteText::FromLines(const QStringList &lines)
 {
     NoteText note;
     note.m_lineCount = static_cast<int>(lines.size());
-    note.m_utf8 = lines.join(QLatin1Char('\n')).toUtf8();
-    note.m_utf8.squeeze();
+    note.m_utf8 = SharedUtf8::FromString(lines.join(QLatin1Char('\n')));
     return note;
 }
 
@@ -33,14 +31,17 @@ QStringList NoteText::Lines(int first, int count) const
     if (first < 0 || first >= m_lineCount || count == 0)
         return lines;
     const int last = count < 0 ? m_lineCount : std::min(m_lineCount, first + count);
-    const char *const data = m_utf8.constData();
-    const qsizetype size = m_utf8.size();
+    const QByteArrayView bytes = m_utf8.Bytes();
+    const char *const data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
     for (int line = 0; line < last; ++line) {
-        const char *breakAt = static_cast<const char *>(memchr(data + start, '\n', size_t(size - start)));
+        const char *breakAt =
+            start < size ? static_cast<const char *>(memchr(data + start, '\n', size_t(size - start)))
+                         : nullptr;
         const qsizetype end = breakAt ? breakAt - data : size;
         if (line >= first)
-            lines.append(QString::fromUtf8(data + start, end - start));
+            lines.append(QString::fromUtf8(data + start, std::max<qsizetype>(end - start, 0)));
         start = end + 1;
     }
     return lines;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "browser/SharedUtf8.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ class NoteText
 public:
     NoteText() = default;
     // text: the decoded note with every line break as "\n"; a final break gives no empty last line.
-    static NoteText FromText(const QString &text);
+    // With an arena the bytes go into its blocks, else they get their own.
+    static NoteText FromText(const QString &text, Utf8Arena *arena = nullptr);
     static NoteText FromLines(const QStringList &lines);
 
     int LineCount() const { return m_lineCount; }
@@ -21,11 +23,11 @@ public:
     QStringList Lines(int first = 0, int count = -1) const;
     QString FirstLine() const;
     // The lines joined with "\n".
-    QString Text() const { return QString::fromUtf8(m_utf8); }
-    qsizetype ByteSize() const { return m_utf8.size(); }
+    QString Text() const { return m_utf8.ToString(); }
+    qsizetype ByteSize() const { return m_utf8.Size(); }
     bool operator==(const NoteText &other) const = default;
 
 private:
-    QByteArray m_utf8; // the lines joined with "\n"
+    SharedUtf8 m_utf8; // the lines joined with "\n"
     int m_lineCount = 0;
 };

@@ -31,8 +31,9 @@ const TNoteItem *NotesListModel::ItemAt(const QModelIndex &index) const
 
 int NotesListModel::RowOf(const QString &fileName) const
 {
+    const QByteArray path = fileName.toUtf8();
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].FileName == fileName)
+        if (m_rows[row].Path.Bytes() == path)
             return static_cast<int>(row);
     }
     return -1;
@@ -47,11 +48,10 @@ void NotesListModel::SetRows(std::vector<TNoteItem> rows)
 
 bool NotesListModel::HasRows(const std::vector<TNoteItem> &rows) const
 {
-    return std::equal(m_rows.begin(), m_rows.end(), rows.begin(), rows.end(),
-                      [](const TNoteItem &a, const TNoteItem &b) {
-                          return a.FileName == b.FileName && a.DateTime == b.DateTime && a.Color == b.Color &&
-                                 a.Note == b.Note;
-                      });
+    return std::equal(
+        m_rows.begin(), m_rows.end(), rows.begin(), rows.end(), [](const TNoteItem &a, const TNoteItem &b) {
+            return a.Path == b.Path && a.DateTime == b.DateTime && a.Color == b.Color && a.Note == b.Note;
+        });
 }
 
 void NotesListModel::AdoptEqualRows(std::vector<TNoteItem> rows)

@@ -49,20 +49,24 @@ void TNotesTree::ReplaceRowsKeepingPlace(std::vector<TNoteItem> rows)
             m_model->SetRows(std::move(rows));
         return;
     }
-    QSet<QString> selected;
+    // By path, compared as bytes: nothing is decoded per row.
+    const auto pathOf = [this](int row) { return m_model->Item(row).Path.Bytes().toByteArray(); };
+    const auto lookUp = [](const TNoteItem &item) {
+        return QByteArray::fromRawData(item.Path.Bytes().data(), item.Path.Size());
+    };
+    QSet<QByteArray> selected;
     for (const QModelIndex &index : selectionModel()->selectedRows())
-        selected.insert(m_model->Item(index.row()).FileName);
-    QSet<QString> expanded;
+        selected.insert(pathOf(index.row()));
+    QSet<QByteArray> expanded;
     for (int row = 0, count = m_model->rowCount(); row < count; ++row) {
         if (m_model->Item(row).ShowAllNote)
-            expanded.insert(m_model->Item(row).FileName);
+            expanded.insert(pathOf(row));
     }
-    const QString current =
-        currentIndex().isValid() ? m_model->Item(currentIndex().row()).FileName : QString();
+    const QByteArray current = currentIndex().isValid() ? pathOf(currentIndex().row()) : QByteArray();
     const int scroll = verticalScrollBar()->value();
     if (!expanded.isEmpty()) {
         for (TNoteItem &item : rows)
-            item.ShowAllNote = expanded.contains(item.FileName);
+            item.ShowAllNote = expanded.contains(lookUp(item));
     }
 
     m_model->SetRows(std::move(rows));
@@ -70,7 +74,7 @@ void TNotesTree::ReplaceRowsKeepingPlace(std::vector<TNoteItem> rows)
     QModelIndex newCurrent;
     for (int row = 0, count = m_model->rowCount(); row < count && (!selected.isEmpty() || !current.isEmpty());
          ++row) {
-        const QString &name = m_model->Item(row).FileName;
+        const QByteArray name = lookUp(m_model->Item(row));
         if (selected.contains(name))
             selection.select(m_model->index(row), m_model->index(row));
         if (!newCurrent.isValid() && name == current)

@@ -6,6 +6,7 @@
 #include "common/messages/StaleWindowSockets.h"
 #include "common/paths/ProgramCommandLine.h"
 #include "common/system/FileSizeLimit.h"
+#include "common/system/MemoryRelease.h"
 #include "common/system/ShutdownSignals.h"
 #include "components/KestrixDialog.h"
 #include "tray/FormSplash.h"
@@ -58,6 +59,7 @@ int RunTrayHost(int argc, char *argv[])
         return 0;
     ChooseQtPlatform();
     IgnoreFileSizeLimitSignal(); // a save beyond ulimit -f fails instead of ending the program
+    ReturnLargeFreesPromptly();  // the notes list's memory goes back once it is freed
     // Qt sees no arguments: the host takes none but our own options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);

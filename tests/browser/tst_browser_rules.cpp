@@ -9,6 +9,7 @@
 #include "browser/NoteScan.h"
 #include "browser/NoteSearch.h"
 #include "browser/NoteStore.h"
+#include "browser/SharedUtf8.h"
 #include "common/settings/DayCount.h"
 #include "common/text/RecoveryRecord.h"
 #include "common/text/SaveSettling.h"
@@ -42,7 +43,7 @@ QDateTime At(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 TNoteItem Item(const QString &name, double date, int lines = 1)
 {
     TNoteItem item;
-    item.FileName = name;
+    item.SetFileName(name);
     item.DateTime = date;
     QStringList text;
     for (int i = 0; i < lines; ++i)
@@ -97,6 +98,7 @@ private slots:
     void fitText();
     void noteTextLines_data();
     void noteTextLines();
+    void arenaKeepsEveryString();
     void rowHeights_data();
     void rowHeights();
     void deletePreview_data();
@@ -181,11 +183,12 @@ void TestBrowserRules::sortIsNewestFirstAndStable()
         items.push_back(Item(QString::number(i), i % 3 == 0 ? 2.0 : 1.0));
     items.push_back(Item(QStringLiteral("newest"), 3.0));
     SortNotes(items);
-    QCOMPARE(items.front().FileName, QStringLiteral("newest"));
+    QCOMPARE(items.front().FileName(), QStringLiteral("newest"));
     for (size_t i = 1; i < items.size(); ++i) {
         QVERIFY(items[i - 1].DateTime >= items[i].DateTime);
         if (items[i - 1].DateTime == items[i].DateTime)
-            QVERIFY2(items[i - 1].FileName.toInt() < items[i].FileName.toInt(), "equal dates changed order");
+            QVERIFY2(items[i - 1].FileName().toInt() < items[i].FileName().toInt(),
+                     "equal dates changed order");
     }
     QCOMPARE(CompareNotes(Item({}, 1.0), Item({}, 2.0)), 1);
     QCOMPARE(CompareNotes(Item({}, 2.0), Item({}, 1.0)), -1);
@@ -250,12 +253,12 @@ void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
     QVERIFY2(timer.elapsed() < 5000, "the scan waited on the pipe");
     QStringList names;
     for (const TNoteItem &note : notes)
-        names.append(QFileInfo(note.FileName).fileName());
+        names.append(QFileInfo(note.FileName()).fileName());
     names.sort();
     QCOMPARE(names, (QStringList{".hidden.txt", "UPPER.TXT", "green.txt", "plain.txt"}));
     for (const TNoteItem &note : notes) {
         QVERIFY(!note.ShowAllNote);
-        if (note.FileName.endsWith(QStringLiteral("/green.txt"))) {
+        if (note.FileName().endsWith(QStringLiteral("/green.txt"))) {
             QCOMPARE(note.Color, quint32(0x00FF00));
             QCOMPARE(note.Note.Lines(), (QStringList{"one", "two"}));
         } else {
@@ -278,7 +281,7 @@ void TestBrowserRules::scanSearchesTextOnly()
     const std::vector<TNoteItem> notes = Scan(folder, ShowAll, QStringLiteral("abc"));
     QCOMPARE(notes.size(), size_t(2));
     for (const TNoteItem &note : notes) {
-        if (note.FileName.endsWith(QStringLiteral("/match.txt")))
+        if (note.FileName().endsWith(QStringLiteral("/match.txt")))
             QCOMPARE(note.Note.Lines(), (QStringList{"line", "xABCx"}));
         else
             QCOMPARE(note.Note.Lines(), (QStringList{QStringLiteral("\u00E4"), "yAbCy"}));
@@ -325,7 +328,7 @@ void TestBrowserRules::selectingFromMemoryGivesTheScansRows()
     const std::vector<TNoteItem> selected = SelectNotes(all, request, cancelled);
     QCOMPARE(selected.size(), scanned.size());
     for (size_t i = 0; i < scanned.size(); ++i) {
-        QCOMPARE(selected[i].FileName, scanned[i].FileName);
+        QCOMPARE(selected[i].FileName(), scanned[i].FileName());
         QCOMPARE(selected[i].Note.Lines(), scanned[i].Note.Lines());
         QCOMPARE(selected[i].Color, scanned[i].Color);
     }
@@ -334,7 +337,7 @@ void TestBrowserRules::selectingFromMemoryGivesTheScansRows()
     const std::vector<TNoteItem> newest = NewestNotes(folder, 7, cancelled);
     QCOMPARE(newest.size(), size_t(7));
     for (size_t i = 0; i < newest.size(); ++i) {
-        QCOMPARE(newest[i].FileName, all[i].FileName);
+        QCOMPARE(newest[i].FileName(), all[i].FileName());
         QCOMPARE(newest[i].Note.Lines(), all[i].Note.Lines());
         QCOMPARE(newest[i].Color, all[i].Color);
     }
@@ -351,7 +354,7 @@ void TestBrowserRules::storeTakesRereadNotesInDateOrder()
     const auto names = [](const NoteStore::Notes &notes) {
         QStringList list;
         for (const TNoteItem &note : notes)
-            list.append(note.FileName);
+            list.append(note.FileName());
         return list;
     };
 
@@ -474,7 +477,7 @@ void TestBrowserRules::oddParametersFilesGiveDefaultColour()
     const std::vector<TNoteItem> notes = Scan(folder, ShowAll);
     QCOMPARE(notes.size(), size_t(4));
     for (const TNoteItem &note : notes) {
-        const bool isHex = note.FileName.endsWith(QStringLiteral("/hex.txt"));
+        const bool isHex = note.FileName().endsWith(QStringLiteral("/hex.txt"));
         QCOMPARE(note.Color, isHex ? quint32(0xFF) : TNoteItem::DefaultColor);
     }
 }
@@ -555,6 +558,38 @@ void TestBrowserRules::noteTextLines()
         QCOMPARE(note.Lines(first), lines.mid(first));
     }
     QVERIFY(note.Lines(0, 0).isEmpty());
+    // Made in an arena's block, it is the same text, and outlives the arena.
+    std::optional<Utf8Arena> arena(std::in_place);
+    arena->AddString(QStringLiteral("before"));
+    const NoteText shared = NoteText::FromText(text, &*arena);
+    arena.reset();
+    QCOMPARE(shared, note);
+    QCOMPARE(shared.Lines(), lines);
+}
+
+// Strings of every size, across block ends and past the size that gets a block of its own, each
+// read back whole after the arena has gone and the others have been let go.
+void TestBrowserRules::arenaKeepsEveryString()
+{
+    QStringList strings;
+    std::vector<SharedUtf8> kept;
+    {
+        Utf8Arena arena;
+        for (int size :
+             {0, 1, 7, 1000, 1023, 1024, 3000, 16 * 1024 - 1, 16 * 1024, 40000, 65535, 5, 200000}) {
+            for (int copy = 0; copy < 3; ++copy) {
+                strings.append(
+                    QString(size, QChar(u'a' + copy)).replace(0, std::min(size, 1), QStringLiteral("é")));
+                kept.push_back(arena.AddString(strings.last()));
+            }
+        }
+    }
+    for (size_t i = 0; i < kept.size(); i += 2)
+        kept[i] = SharedUtf8();
+    for (size_t i = 1; i < kept.size(); i += 2) {
+        QCOMPARE(kept[i].ToString(), strings.at(qsizetype(i)));
+        QVERIFY(kept[i] == SharedUtf8::FromString(strings.at(qsizetype(i))));
+    }
 }
 
 void TestBrowserRules::rowHeights_data()

@@ -158,7 +158,7 @@ QStringList TestBrowserWindow::RowNames() const
 {
     QStringList names;
     for (int row = 0; row < m_form->Rows()->rowCount(); ++row)
-        names.append(QFileInfo(m_form->Rows()->Item(row).FileName).completeBaseName());
+        names.append(QFileInfo(m_form->Rows()->Item(row).FileName()).completeBaseName());
     return names;
 }
 
@@ -365,7 +365,7 @@ void TestBrowserWindow::hoverMarksLinkUntilRowsGo()
     // The row goes while the mouse rests on its link: the reference goes with it.
     QTest::mouseMove(tree->viewport(), link.center());
     QVERIFY(tree->HotLinkNode().isValid());
-    QVERIFY(QFile::remove(m_form->Rows()->Item(0).FileName));
+    QVERIFY(QFile::remove(m_form->Rows()->Item(0).FileName()));
     m_form->PopulateList();
     QVERIFY(WaitForRows(m_form));
     QCOMPARE(m_form->Rows()->rowCount(), 0);
@@ -505,7 +505,7 @@ void TestBrowserWindow::openListFollowsTheFolder()
     QVERIFY(scroll > 0);
     const auto keptIsSelected = [&] {
         const TNoteItem *item = m_form->Rows()->ItemAt(tree->GetFirstSelected());
-        return item && item->FileName == folder + QStringLiteral("note 5.txt") && item->ShowAllNote &&
+        return item && item->FileName() == folder + QStringLiteral("note 5.txt") && item->ShowAllNote &&
                tree->selectionModel()->selectedRows().size() == 1;
     };
     const auto textOf = [&](const QString &name) {
@@ -516,7 +516,7 @@ void TestBrowserWindow::openListFollowsTheFolder()
     QTest::qWait(2100); // dates have 2-second steps: the new note is the newest
     WriteNote(folder, QStringLiteral("added"), QStringLiteral("from a sync tool"));
     QTRY_COMPARE_WITH_TIMEOUT(m_form->Rows()->rowCount(), 13, 5000);
-    QCOMPARE(m_form->Rows()->Item(0).FileName, folder + QStringLiteral("added.txt"));
+    QCOMPARE(m_form->Rows()->Item(0).FileName(), folder + QStringLiteral("added.txt"));
     QVERIFY(keptIsSelected());
     QCOMPARE(tree->verticalScrollBar()->value(), scroll);
 
