@@ -195,7 +195,7 @@ std::vector<TNoteItem> SelectNotes(const std::vector<TNoteItem> &all, const Note
     ForEachInParallel(static_cast<qsizetype>(all.size()), cancelled, [&](qsizetype i) {
         const TNoteItem &note = all[static_cast<size_t>(i)];
         kept[static_cast<size_t>(i)] =
-            request.filter.Accepts(note.DateTime) && (!matcher || matcher->Matches(note.Note.Text()));
+            request.filter.Accepts(note.DateTime) && (!matcher || matcher->Matches(note.Note));
     });
     std::vector<TNoteItem> rows;
     for (size_t i = 0; i < all.size(); ++i) {

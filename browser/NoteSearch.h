@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/NoteText.h"
+
 #include <QString>
 
 // Whether a note's text holds the search text, ignoring case. The note's lines count as joined
@@ -11,6 +13,9 @@ public:
 
     // text: the note's decoded text with every line break as "\n".
     bool Matches(const QString &text) const;
+    // The same for a note kept by the list; an ASCII note and search text are compared as they are,
+    // without decoding the note.
+    bool Matches(const NoteText &note) const;
 
     // The search box runs a search only for texts longer than this.
     static constexpr int MinimumLength = 2;
@@ -18,6 +23,7 @@ public:
 private:
     QString m_searchText;
     bool m_spansLines = false;
+    QByteArray m_asciiSearchText; // empty when the search text is not ASCII
 };
 
 // The lines of a decoded note text: a final line break gives no empty last line.

@@ -1,7 +1,16 @@
 #include "browser/NoteText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+
+namespace {
+bool IsAsciiText(QByteArrayView utf8)
+{
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+} // namespace
 
 NoteText NoteText::FromText(const QString &text, Utf8Arena *arena)
 {
@@ -14,6 +23,7 @@ NoteText NoteText::FromText(const QString &text, Utf8Arena *arena)
     note.m_lineCount = static_cast<int>(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
     const QByteArray utf8 = lines.toUtf8();
     note.m_utf8 = arena ? arena->Add(QByteArrayView(utf8)) : SharedUtf8::Copy(utf8);
+    note.m_ascii = IsAsciiText(utf8);
     return note;
 }
 
@@ -22,6 +32,7 @@ NoteText NoteText::FromLines(const QStringList &lines)
     NoteText note;
     note.m_lineCount = static_cast<int>(lines.size());
     note.m_utf8 = SharedUtf8::FromString(lines.join(QLatin1Char('\n')));
+    note.m_ascii = IsAsciiText(note.m_utf8.Bytes());
     return note;
 }
 

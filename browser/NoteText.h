@@ -25,9 +25,13 @@ public:
     // The lines joined with "\n".
     QString Text() const { return m_utf8.ToString(); }
     qsizetype ByteSize() const { return m_utf8.Size(); }
+    // The UTF-8 bytes; with IsAscii, one byte per character.
+    QByteArrayView Bytes() const { return m_utf8.Bytes(); }
+    bool IsAscii() const { return m_ascii; }
     bool operator==(const NoteText &other) const = default;
 
 private:
     SharedUtf8 m_utf8; // the lines joined with "\n"
     int m_lineCount = 0;
+    bool m_ascii = true;
 };

@@ -264,14 +264,16 @@ std::optional<HostMemory> HostPrivateMemoryKiB(const QString &notesSource)
     return memory;
 }
 
-void PrintHostMemory(const QString &notesSource, double goalMiB)
+// goalMiB: what the list may add, or with goalIsTotal what the host may hold with the list open.
+void PrintHostMemory(const QString &notesSource, double goalMiB, bool goalIsTotal = false)
 {
     if (const std::optional<HostMemory> memory = HostPrivateMemoryKiB(notesSource)) {
         Print(QString::asprintf(
             "  private memory %.1f MiB before the list, %.1f MiB with it open: %.1f MiB more "
-            "(goal under %.0f MiB)",
+            "(goal %s %.0f MiB)",
             memory->beforeKiB / 1024.0, memory->openKiB / 1024.0,
-            (memory->openKiB - memory->beforeKiB) / 1024.0, goalMiB));
+            (memory->openKiB - memory->beforeKiB) / 1024.0, goalIsTotal ? "with it open at most" : "under",
+            goalMiB));
         Print(QString::asprintf("  after it closed %.1f MiB: %.1f MiB more than before (goal within 2 MiB)",
                                 memory->afterKiB / 1024.0, (memory->afterKiB - memory->beforeKiB) / 1024.0));
     } else
@@ -378,7 +380,8 @@ int main(int argc, char **argv)
     delete form;
 
     Print(QStringLiteral("\nTray host with the list open over the same notes (private X display)"));
-    PrintHostMemory(folder, 40);
+    // At 100,000 notes the goal is the host's whole private memory.
+    PrintHostMemory(folder, noteCount > 50000 ? 64 : 40, noteCount > 50000);
 
     MeasureHugeNote(folder);
     return 0;

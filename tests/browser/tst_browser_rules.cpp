@@ -218,6 +218,15 @@ void TestBrowserRules::search_data()
     QTest::newRow("no break after the last line") << "end\r\n"
                                                   << "the end\n"
                                                   << false;
+    // An ASCII search in a note that is not ASCII: the Kelvin sign folds to k.
+    QTest::newRow("ASCII search, sign that folds to ASCII")
+        << "kelvin" << QStringLiteral("273 \u212Aelvin") << true;
+    QTest::newRow("ASCII search, letters beyond ASCII")
+        << "strasse" << QStringLiteral("Stra\u00DFe") << false;
+    QTest::newRow("ASCII, every letter's case") << "QzXw"
+                                                << "-qZxW-" << true;
+    QTest::newRow("ASCII, punctuation is not a letter") << "a@b"
+                                                        << "A`B a[b" << false;
 }
 
 void TestBrowserRules::search()
@@ -227,6 +236,8 @@ void TestBrowserRules::search()
     QFETCH(bool, found);
     const NoteTextMatcher matcher(searchText);
     QCOMPARE(matcher.Matches(noteText), found);
+    // The list's kept notes match alike.
+    QCOMPARE(matcher.Matches(NoteText::FromText(noteText)), found);
 }
 
 void TestBrowserRules::scanReadsNotesAndSkipsWhatItCannotRead()
