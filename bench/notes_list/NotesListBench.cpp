@@ -291,7 +291,10 @@ void MeasureHugeNote(const QString &folder)
     Print(QStringLiteral("\nOne note of 16 MiB of empty lines"));
     auto *form = new TFormNotesList();
     form->show();
-    RowPaintWatch(form).WaitForRows(true);
+    // The first rows come before the rest of the folder is read: wait for all of them.
+    RowPaintWatch watch(form);
+    while (watch.WaitForRows(true) && form->IsScanning()) {
+    }
     form->resize(813, 800);
     TNotesTree *tree = form->VirtualStringTree1();
     const Frames toggle = ToggleFrames(tree, 1);
@@ -303,12 +306,41 @@ void MeasureHugeNote(const QString &folder)
     PrintHostMemory(folder, 64);
 }
 
+// Scrolling the whole list and expanding rows, a frame at a time, over all notes.
+void MeasureFrames()
+{
+    auto *form = new TFormNotesList();
+    form->show();
+    // The first rows come before the rest of the folder is read: wait for all of them.
+    RowPaintWatch watch(form);
+    while (watch.WaitForRows(true) && form->IsScanning()) {
+    }
+    form->resize(813, 800);
+    TNotesTree *tree = form->VirtualStringTree1();
+    tree->viewport()->repaint(); // glyphs and fonts are loaded once, before any frame counts
+    const Frames scroll = ScrollFrames(tree);
+    Print(QStringLiteral("\nFrames (goal: none over 16 ms)"));
+    Print(QStringLiteral("  scrolling top to bottom, %1 frames  ").arg(scroll.ms.size()) +
+          DescribeTimings(scroll.ms));
+    const Frames toggle = ToggleFrames(tree, 50);
+    Print(QStringLiteral("  toggling [show all], %1 frames       ").arg(toggle.ms.size()) +
+          DescribeTimings(toggle.ms));
+    const auto slow = [](const Frames &frames) {
+        return std::count_if(frames.ms.begin(), frames.ms.end(), [](double ms) { return ms > 16.0; });
+    };
+    Print(QString::asprintf("  longest frame %.1f ms; frames over 16 ms: %d",
+                            std::max(scroll.Max(), toggle.Max()), int(slow(scroll) + slow(toggle))));
+    delete form;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int noteCount = argc > 2 ? std::max(1, atoi(argv[2])) : DefaultNoteCount;
+    // "frames" as the third argument measures only the frames, for working on the painting.
+    const bool framesOnly = argc > 3 && qstrcmp(argv[3], "frames") == 0;
     QTemporaryDir sandbox;
     qputenv("HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
@@ -328,6 +360,11 @@ int main(int argc, char **argv)
     pindra::IniFile(pindra::GetSettingsFileName())
         .WriteInteger(QStringLiteral("Options"), QStringLiteral("Notes List View By"), ShowAllEntry);
     ToolMs(QStringLiteral("sh"), catAll); // warm the page cache
+
+    if (framesOnly) {
+        MeasureFrames();
+        return 0;
+    }
 
     Print(
         QStringLiteral("\nOpening the list (Show all) until the first rows are painted, %1 runs").arg(runs));
@@ -358,24 +395,8 @@ int main(int argc, char **argv)
     if (!rg.isEmpty())
         PrintRatio(QStringLiteral("list / rg"), Median(search), Median(rg), noteCount > 50000 ? 0.1 : 1.0);
 
-    form->PopulateList();
-    RowPaintWatch(form).WaitForRows(true);
-    form->resize(813, 800);
-    TNotesTree *tree = form->VirtualStringTree1();
-    tree->viewport()->repaint(); // glyphs and fonts are loaded once, before any frame counts
-    const Frames scroll = ScrollFrames(tree);
-    Print(QStringLiteral("\nFrames (goal: none over 16 ms)"));
-    Print(QStringLiteral("  scrolling top to bottom, %1 frames  ").arg(scroll.ms.size()) +
-          DescribeTimings(scroll.ms));
-    const Frames toggle = ToggleFrames(tree, 50);
-    Print(QStringLiteral("  toggling [show all], %1 frames       ").arg(toggle.ms.size()) +
-          DescribeTimings(toggle.ms));
-    const auto slow = [](const Frames &frames) {
-        return std::count_if(frames.ms.begin(), frames.ms.end(), [](double ms) { return ms > 16.0; });
-    };
-    Print(QString::asprintf("  longest frame %.1f ms; frames over 16 ms: %d",
-                            std::max(scroll.Max(), toggle.Max()), int(slow(scroll) + slow(toggle))));
     delete form;
+    MeasureFrames();
 
     Print(QStringLiteral("\nTray host with the list open over the same notes (private X display)"));
     PrintHostMemory(folder, 40);
