@@ -278,6 +278,19 @@ void PrintHostMemory(const QString &notesSource, double goalMiB)
         Print(QStringLiteral("  could not measure: no X display or tray could be started"));
 }
 
+// The list opened and resized for the frames, once all its rows are in: the first rows come
+// before the rest of the folder is read.
+TFormNotesList *OpenListWithAllRows()
+{
+    auto *form = new TFormNotesList();
+    form->show();
+    RowPaintWatch watch(form);
+    while (watch.WaitForRows(true) && form->IsScanning()) {
+    }
+    form->resize(813, 800);
+    return form;
+}
+
 // One note at the size limit, all empty lines: its row expanded and scrolled through.
 void MeasureHugeNote(const QString &folder)
 {
@@ -289,13 +302,7 @@ void MeasureHugeNote(const QString &folder)
         return;
     file.close();
     Print(QStringLiteral("\nOne note of 16 MiB of empty lines"));
-    auto *form = new TFormNotesList();
-    form->show();
-    // The first rows come before the rest of the folder is read: wait for all of them.
-    RowPaintWatch watch(form);
-    while (watch.WaitForRows(true) && form->IsScanning()) {
-    }
-    form->resize(813, 800);
+    TFormNotesList *form = OpenListWithAllRows();
     TNotesTree *tree = form->VirtualStringTree1();
     const Frames toggle = ToggleFrames(tree, 1);
     const Frames scroll = ScrollFrames(tree);
@@ -309,13 +316,7 @@ void MeasureHugeNote(const QString &folder)
 // Scrolling the whole list and expanding rows, a frame at a time, over all notes.
 void MeasureFrames()
 {
-    auto *form = new TFormNotesList();
-    form->show();
-    // The first rows come before the rest of the folder is read: wait for all of them.
-    RowPaintWatch watch(form);
-    while (watch.WaitForRows(true) && form->IsScanning()) {
-    }
-    form->resize(813, 800);
+    TFormNotesList *form = OpenListWithAllRows();
     TNotesTree *tree = form->VirtualStringTree1();
     tree->viewport()->repaint(); // glyphs and fonts are loaded once, before any frame counts
     const Frames scroll = ScrollFrames(tree);
