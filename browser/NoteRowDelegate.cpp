@@ -13,6 +13,21 @@ const QColor NoteRowDelegate::FocusedSelectionColor = pindra::ColorFromColorRef(
 const QColor NoteRowDelegate::UnfocusedSelectionColor = pindra::ColorFromColorRef(13421772);
 const QColor NoteRowDelegate::GridLineColor = Qt::black;
 
+namespace {
+// The note's colour fills the cell but for one pixel on each side.
+QRect CardRect(const QRect &cell)
+{
+    return cell.adjusted(1, 1, -1, -1);
+}
+
+QStaticText PlainStaticText(const QString &text)
+{
+    QStaticText staticText(text);
+    staticText.setTextFormat(Qt::PlainText);
+    return staticText;
+}
+} // namespace
+
 NoteRowDelegate::NoteRowDelegate(TNotesTree *tree)
     : QAbstractItemDelegate(tree), m_tree(tree), m_locale(QLocale::system()),
       m_longTimeFormat(LongTimeFormatWithoutZone(m_locale))
@@ -30,23 +45,25 @@ void NoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const TNoteItem *item = m_tree->NotesModel() ? m_tree->NotesModel()->ItemAt(index) : nullptr;
     if (!item)
         return;
-    const NoteRowMetrics &metrics = m_tree->Metrics();
     const QRect cell = option.rect;
     painter->save();
     painter->setClipRect(cell);
     PaintBackground(painter, option);
-    painter->fillRect(cell.adjusted(1, 1, -1, -1), pindra::ColorFromColorRef(item->Color));
+    painter->fillRect(CardRect(cell), pindra::ColorFromColorRef(item->Color));
 
     const QColor textColor = option.palette.color(QPalette::WindowText);
     painter->setPen(textColor);
+    const NoteRowTextCache::RowTexts &texts = Texts(index.row(), *item, cell.width());
     painter->setFont(NoteRowMetrics::DateFont());
-    painter->drawText(QRect(cell.left() + NoteRowMetrics::DateLeft, cell.top() + NoteRowMetrics::DateTop,
-                            cell.width() * 4, metrics.TH()),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      NoteDateText(item->DateTime, m_locale, m_longTimeFormat));
+    painter->drawStaticText(
+        QPoint(cell.left() + NoteRowMetrics::DateLeft, cell.top() + NoteRowMetrics::DateTop), texts.date);
 
-    PaintLines(painter, *item, cell, 0, NoteRowMetrics::ShownLineCount(*item), m_tree->viewport()->rect());
-    PaintLink(painter, *item, option, index);
+    if (item->ShowAllNote)
+        PaintLines(painter, *item, cell, 0, NoteRowMetrics::ShownLineCount(*item),
+                   m_tree->viewport()->rect());
+    else
+        PaintFoldedLines(painter, texts, cell);
+    PaintLink(painter, *item, texts, option, index);
     PaintFocus(painter, option);
     painter->restore();
 }
@@ -67,12 +84,46 @@ void NoteRowDelegate::PaintFocus(QPainter *painter, const QStyleOptionViewItem &
 void NoteRowDelegate::PaintBackground(QPainter *painter, const QStyleOptionViewItem &option) const
 {
     const QRect cell = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(cell, m_tree->hasFocus() ? FocusedSelectionColor : UnfocusedSelectionColor);
-    else
-        painter->fillRect(cell, option.palette.color(QPalette::Base));
+    const QColor background = !(option.state & QStyle::State_Selected) ? option.palette.color(QPalette::Base)
+                              : m_tree->hasFocus()                     ? FocusedSelectionColor
+                                                                       : UnfocusedSelectionColor;
+    // Only the frame around the card: the card covers the rest, and filling a cell twice for every
+    // row is a good part of a frame.
+    for (const QRect &part : QRegion(cell).subtracted(QRegion(CardRect(cell))))
+        painter->fillRect(part, background);
     painter->setPen(GridLineColor);
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+}
+
+// The lines of an expanded row are laid out at each paint: there may be thousands of them.
+const NoteRowTextCache::RowTexts &NoteRowDelegate::Texts(int row, const TNoteItem &item, int cellWidth) const
+{
+    if (const NoteRowTextCache::RowTexts *texts = m_texts.Find(row, cellWidth))
+        return *texts;
+    NoteRowTextCache::RowTexts texts;
+    texts.cellWidth = cellWidth;
+    texts.date = PlainStaticText(NoteDateText(item.DateTime, m_locale, m_longTimeFormat));
+    if (!item.ShowAllNote) {
+        const QFontMetrics fontMetrics(NoteRowMetrics::TextFont(), m_tree->viewport());
+        for (const QString &line : item.Note.Lines(0, NoteRowMetrics::ShownLineCount(item)))
+            texts.lines.push_back(PlainStaticText(FitText(fontMetrics, line, cellWidth)));
+    }
+    const QString link = NoteRowMetrics::LinkText(item);
+    if (!link.isEmpty())
+        texts.link = PlainStaticText(m_tree->Metrics().FittedLink(link, cellWidth));
+    return m_texts.Insert(row, std::move(texts));
+}
+
+void NoteRowDelegate::PaintFoldedLines(QPainter *painter, const NoteRowTextCache::RowTexts &texts,
+                                       const QRect &cell) const
+{
+    const NoteRowMetrics &metrics = m_tree->Metrics();
+    painter->setFont(NoteRowMetrics::TextFont());
+    for (size_t i = 0; i < texts.lines.size(); ++i) {
+        painter->drawStaticText(
+            QPoint(cell.left() + NoteRowMetrics::TextLeft, cell.top() + metrics.LineTop(static_cast<int>(i))),
+            texts.lines[i]);
+    }
 }
 
 // Only the lines inside the visible part are drawn: an expanded note may be far taller than
@@ -105,7 +156,8 @@ void NoteRowDelegate::PaintLines(QPainter *painter, const TNoteItem &item, const
     }
 }
 
-void NoteRowDelegate::PaintLink(QPainter *painter, const TNoteItem &item, const QStyleOptionViewItem &option,
+void NoteRowDelegate::PaintLink(QPainter *painter, const TNoteItem &item,
+                                const NoteRowTextCache::RowTexts &texts, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const
 {
     const QRect cell = option.rect;
@@ -113,13 +165,17 @@ void NoteRowDelegate::PaintLink(QPainter *painter, const TNoteItem &item, const 
     const bool hot = m_tree->UpdateHotLink(index, cell);
     if (link.isEmpty())
         return;
-    QFont font = NoteRowMetrics::TextFont();
-    font.setUnderline(hot);
-    painter->setFont(font);
     painter->setPen(option.palette.color(QPalette::Link));
     const QRect place = m_tree->Metrics().LinkRect(item, cell);
-    const QFontMetrics fontMetrics(font, m_tree->viewport());
+    if (!hot) {
+        painter->setFont(NoteRowMetrics::TextFont());
+        painter->drawStaticText(place.topLeft(), texts.link);
+        return;
+    }
+    QFont font = NoteRowMetrics::TextFont();
+    font.setUnderline(true);
+    painter->setFont(font);
     painter->drawText(QRect(place.topLeft(), QSize(cell.width(), place.height())),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      FitText(fontMetrics, link, cell.width()));
+                      m_tree->Metrics().FittedLink(link, cell.width()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/NoteRowTextCache.h"
+
 #include <QAbstractItemDelegate>
 #include <QLocale>
 
@@ -20,6 +22,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+    // Rows whose texts changed or moved are laid out again when next painted.
+    void ForgetRows(int firstRow, int lastRow) { m_texts.Forget(firstRow, lastRow); }
+    void ForgetAllRows() { m_texts.ForgetAll(); }
+
     // The colours of the list's design.
     static const QColor FocusedSelectionColor;
     static const QColor UnfocusedSelectionColor;
@@ -28,10 +34,13 @@ public:
 private:
     void PaintBackground(QPainter *painter, const QStyleOptionViewItem &option) const;
     void PaintFocus(QPainter *painter, const QStyleOptionViewItem &option) const;
+    const NoteRowTextCache::RowTexts &Texts(int row, const TNoteItem &item, int cellWidth) const;
+    void PaintFoldedLines(QPainter *painter, const NoteRowTextCache::RowTexts &texts,
+                          const QRect &cell) const;
     void PaintLines(QPainter *painter, const TNoteItem &item, const QRect &cell, int first, int last,
                     const QRect &visible) const;
-    void PaintLink(QPainter *painter, const TNoteItem &item, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) const;
+    void PaintLink(QPainter *painter, const TNoteItem &item, const NoteRowTextCache::RowTexts &texts,
+                   const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     // Inside the card, clear of the frame that shows the selection.
     static constexpr int FocusInset = 2;
@@ -39,4 +48,5 @@ private:
     TNotesTree *m_tree;
     QLocale m_locale;
     QString m_longTimeFormat;
+    mutable NoteRowTextCache m_texts;
 };

@@ -74,8 +74,18 @@ QRect NoteRowMetrics::LinkRect(const TNoteItem &item, const QRect &cellRect) con
     if (link.isEmpty())
         return {};
     const int top = item.ShowAllNote ? m_lh * (ShownLineCount(item) + 1) + 7 : m_lh * (FoldedLines + 1) + 7;
-    const QFontMetrics metrics = m_device ? QFontMetrics(TextFont(), m_device) : QFontMetrics(TextFont());
-    const QString shown = FitText(metrics, link, cellRect.width());
-    return QRect(cellRect.left() + TextLeft, cellRect.top() + top, metrics.horizontalAdvance(shown),
-                 metrics.height());
+    return QRect(QPoint(cellRect.left() + TextLeft, cellRect.top() + top),
+                 FitLink(link, cellRect.width()).size);
+}
+
+const NoteRowMetrics::LinkFit &NoteRowMetrics::FitLink(const QString &link, int cellWidth) const
+{
+    LinkFit &fit = link == HideLink ? m_hideFit : m_showAllFit;
+    if (fit.cellWidth != cellWidth || fit.text.isNull()) {
+        const QFontMetrics metrics = m_device ? QFontMetrics(TextFont(), m_device) : QFontMetrics(TextFont());
+        fit.cellWidth = cellWidth;
+        fit.text = FitText(metrics, link, cellWidth);
+        fit.size = QSize(metrics.horizontalAdvance(fit.text), metrics.height());
+    }
+    return fit;
 }

@@ -42,9 +42,22 @@ public:
     static QString LinkText(const TNoteItem &item);
     // Where the link of the row is when the row's cell is cellRect; empty when it has none.
     QRect LinkRect(const TNoteItem &item, const QRect &cellRect) const;
+    // The link as a row cellWidth wide shows it, cut with FitText.
+    QString FittedLink(const QString &link, int cellWidth) const { return FitLink(link, cellWidth).text; }
 
 private:
+    struct LinkFit
+    {
+        int cellWidth = -1;
+        QString text;
+        QSize size;
+    };
+    // Every row has one of the same two links: they are measured once per width, not per row.
+    const LinkFit &FitLink(const QString &link, int cellWidth) const;
+
     QPaintDevice *m_device;
     int m_th = 0;
     int m_lh = 0;
+    mutable LinkFit m_showAllFit;
+    mutable LinkFit m_hideFit;
 };

@@ -8,13 +8,15 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <utility>
 
 namespace {
 // Column 0 leaves room for the scroll bar and the border.
 constexpr int ColumnMargin = 26;
 } // namespace
 
-TNotesTree::TNotesTree(QWidget *parent) : QTreeView(parent), m_metrics(this)
+TNotesTree::TNotesTree(QWidget *parent)
+    : QTreeView(parent), m_metrics(this), m_delegate(new NoteRowDelegate(this))
 {
     setObjectName(QStringLiteral("VirtualStringTree1"));
     setHeaderHidden(true);
@@ -31,15 +33,36 @@ TNotesTree::TNotesTree(QWidget *parent) : QTreeView(parent), m_metrics(this)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
-    setItemDelegate(new NoteRowDelegate(this));
+    setItemDelegate(m_delegate);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { AddBottomSpace(); });
 }
 
 void TNotesTree::SetNotesModel(NotesListModel *model)
 {
+    for (const QMetaObject::Connection &connection : std::exchange(m_modelConnections, {}))
+        disconnect(connection);
     m_model = model;
     setModel(model);
+    m_delegate->ForgetAllRows();
+    ForgetRowTextsOnChanges();
     VirtualStringTree1Resize();
+}
+
+// The delegate keeps laid-out texts by row; any change to the rows or their order drops them.
+void TNotesTree::ForgetRowTextsOnChanges()
+{
+    if (!m_model)
+        return;
+    const auto forgetAll = [this] { m_delegate->ForgetAllRows(); };
+    m_modelConnections = {connect(m_model, &QAbstractItemModel::modelReset, this, forgetAll),
+                          connect(m_model, &QAbstractItemModel::layoutChanged, this, forgetAll),
+                          connect(m_model, &QAbstractItemModel::rowsInserted, this, forgetAll),
+                          connect(m_model, &QAbstractItemModel::rowsRemoved, this, forgetAll),
+                          connect(m_model, &QAbstractItemModel::rowsMoved, this, forgetAll),
+                          connect(m_model, &QAbstractItemModel::dataChanged, this,
+                                  [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                                      m_delegate->ForgetRows(topLeft.row(), bottomRight.row());
+                                  })};
 }
 
 void TNotesTree::ReplaceRowsKeepingPlace(std::vector<TNoteItem> rows)

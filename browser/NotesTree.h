@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class NoteRowDelegate;
 class NotesListModel;
 
 // The list control of the notes list: a flat, one-column list of cards of varying height with
@@ -65,9 +66,12 @@ private:
     void RepaintRow(const QModelIndex &index);
     int ContentHeight() const;
     void AddBottomSpace();
+    void ForgetRowTextsOnChanges();
 
     NotesListModel *m_model = nullptr;
     NoteRowMetrics m_metrics;
+    NoteRowDelegate *m_delegate;
+    QList<QMetaObject::Connection> m_modelConnections;
     QPersistentModelIndex m_hotLinkNode;
     QPersistentModelIndex m_hotRow;
     std::optional<QPoint> m_mouse;

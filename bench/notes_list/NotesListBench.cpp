@@ -280,6 +280,19 @@ void PrintHostMemory(const QString &notesSource, double goalMiB, bool goalIsTota
         Print(QStringLiteral("  could not measure: no X display or tray could be started"));
 }
 
+// The list opened and resized for the frames, once all its rows are in: the first rows come
+// before the rest of the folder is read.
+TFormNotesList *OpenListWithAllRows()
+{
+    auto *form = new TFormNotesList();
+    form->show();
+    RowPaintWatch watch(form);
+    while (watch.WaitForRows(true) && form->IsScanning()) {
+    }
+    form->resize(813, 800);
+    return form;
+}
+
 // One note at the size limit, all empty lines: its row expanded and scrolled through.
 void MeasureHugeNote(const QString &folder)
 {
@@ -291,10 +304,7 @@ void MeasureHugeNote(const QString &folder)
         return;
     file.close();
     Print(QStringLiteral("\nOne note of 16 MiB of empty lines"));
-    auto *form = new TFormNotesList();
-    form->show();
-    RowPaintWatch(form).WaitForRows(true);
-    form->resize(813, 800);
+    TFormNotesList *form = OpenListWithAllRows();
     TNotesTree *tree = form->VirtualStringTree1();
     const Frames toggle = ToggleFrames(tree, 1);
     const Frames scroll = ScrollFrames(tree);
@@ -305,12 +315,35 @@ void MeasureHugeNote(const QString &folder)
     PrintHostMemory(folder, 64);
 }
 
+// Scrolling the whole list and expanding rows, a frame at a time, over all notes.
+void MeasureFrames()
+{
+    TFormNotesList *form = OpenListWithAllRows();
+    TNotesTree *tree = form->VirtualStringTree1();
+    tree->viewport()->repaint(); // glyphs and fonts are loaded once, before any frame counts
+    const Frames scroll = ScrollFrames(tree);
+    Print(QStringLiteral("\nFrames (goal: none over 16 ms)"));
+    Print(QStringLiteral("  scrolling top to bottom, %1 frames  ").arg(scroll.ms.size()) +
+          DescribeTimings(scroll.ms));
+    const Frames toggle = ToggleFrames(tree, 50);
+    Print(QStringLiteral("  toggling [show all], %1 frames       ").arg(toggle.ms.size()) +
+          DescribeTimings(toggle.ms));
+    const auto slow = [](const Frames &frames) {
+        return std::count_if(frames.ms.begin(), frames.ms.end(), [](double ms) { return ms > 16.0; });
+    };
+    Print(QString::asprintf("  longest frame %.1f ms; frames over 16 ms: %d",
+                            std::max(scroll.Max(), toggle.Max()), int(slow(scroll) + slow(toggle))));
+    delete form;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int noteCount = argc > 2 ? std::max(1, atoi(argv[2])) : DefaultNoteCount;
+    // "frames" as the third argument measures only the frames, for working on the painting.
+    const bool framesOnly = argc > 3 && qstrcmp(argv[3], "frames") == 0;
     QTemporaryDir sandbox;
     qputenv("HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
@@ -330,6 +363,11 @@ int main(int argc, char **argv)
     pindra::IniFile(pindra::GetSettingsFileName())
         .WriteInteger(QStringLiteral("Options"), QStringLiteral("Notes List View By"), ShowAllEntry);
     ToolMs(QStringLiteral("sh"), catAll); // warm the page cache
+
+    if (framesOnly) {
+        MeasureFrames();
+        return 0;
+    }
 
     Print(
         QStringLiteral("\nOpening the list (Show all) until the first rows are painted, %1 runs").arg(runs));
@@ -360,24 +398,8 @@ int main(int argc, char **argv)
     if (!rg.isEmpty())
         PrintRatio(QStringLiteral("list / rg"), Median(search), Median(rg), noteCount > 50000 ? 0.1 : 1.0);
 
-    form->PopulateList();
-    RowPaintWatch(form).WaitForRows(true);
-    form->resize(813, 800);
-    TNotesTree *tree = form->VirtualStringTree1();
-    tree->viewport()->repaint(); // glyphs and fonts are loaded once, before any frame counts
-    const Frames scroll = ScrollFrames(tree);
-    Print(QStringLiteral("\nFrames (goal: none over 16 ms)"));
-    Print(QStringLiteral("  scrolling top to bottom, %1 frames  ").arg(scroll.ms.size()) +
-          DescribeTimings(scroll.ms));
-    const Frames toggle = ToggleFrames(tree, 50);
-    Print(QStringLiteral("  toggling [show all], %1 frames       ").arg(toggle.ms.size()) +
-          DescribeTimings(toggle.ms));
-    const auto slow = [](const Frames &frames) {
-        return std::count_if(frames.ms.begin(), frames.ms.end(), [](double ms) { return ms > 16.0; });
-    };
-    Print(QString::asprintf("  longest frame %.1f ms; frames over 16 ms: %d",
-                            std::max(scroll.Max(), toggle.Max()), int(slow(scroll) + slow(toggle))));
     delete form;
+    MeasureFrames();
 
     Print(QStringLiteral("\nTray host with the list open over the same notes (private X display)"));
     // At 100,000 notes the goal is the host's whole private memory.

@@ -79,6 +79,8 @@ private slots:
     void hoverMarksLinkUntilRowsGo();
     void cardIsPaintedInNoteColour();
     void emptySpaceBelowLastRow();
+    void rowsPaintTheirNewTextsAfterChanges_data();
+    void rowsPaintTheirNewTextsAfterChanges();
     void rangeDialog_data();
     void rangeDialog();
     void searchOnKeyRelease();
@@ -410,6 +412,74 @@ void TestBrowserWindow::emptySpaceBelowLastRow()
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     QCOMPARE(tree->viewport()->height() - (tree->visualRect(tree->model()->index(11, 0)).bottom() + 1),
              TNotesTree::BottomSpace);
+}
+
+namespace {
+std::vector<TNoteItem> Rows(const QStringList &texts)
+{
+    std::vector<TNoteItem> rows;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        TNoteItem item;
+        item.FileName = QStringLiteral("/notes/%1.txt").arg(i);
+        item.DateTime = 46000.5 - double(i);
+        item.Note = NoteText::FromText(texts.at(i));
+        rows.push_back(std::move(item));
+    }
+    return rows;
+}
+
+QImage Painted(TNotesTree *tree)
+{
+    QApplication::processEvents(); // the view's own layout after a resize
+    tree->LayOutRows();
+    return tree->viewport()->grab().toImage();
+}
+} // namespace
+
+void TestBrowserWindow::rowsPaintTheirNewTextsAfterChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"text", "removed", "expanded", "folded", "narrower"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// Rows keep their laid-out texts between paints; after any change the list must look like a list
+// that shows the changed rows from the start.
+void TestBrowserWindow::rowsPaintTheirNewTextsAfterChanges()
+{
+    QFETCH(QString, change);
+    const QString longLine = QStringLiteral("a long line that is cut to the row ").repeated(8);
+    const QStringList texts = {QStringLiteral("first\n2\n3\n4\n5\n6"), longLine + QStringLiteral("\nsecond"),
+                               QStringLiteral("third")};
+    NotesListModel model;
+    TNotesTree tree;
+    tree.SetNotesModel(&model);
+    tree.resize(500, 400);
+    tree.show();
+    model.SetRows(Rows(texts));
+    if (change == QLatin1String("folded"))
+        model.ToggleShowAll(0);
+    Painted(&tree);
+
+    if (change == QLatin1String("text"))
+        model.SetRows(Rows({texts.at(0), QStringLiteral("changed\n") + longLine, texts.at(2)}));
+    else if (change == QLatin1String("removed"))
+        model.RemoveRow(0);
+    else if (change == QLatin1String("expanded") || change == QLatin1String("folded"))
+        model.ToggleShowAll(0);
+    else
+        tree.resize(300, 400);
+    std::vector<TNoteItem> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown.push_back(model.Item(row));
+
+    NotesListModel freshModel;
+    TNotesTree fresh;
+    fresh.SetNotesModel(&freshModel);
+    fresh.resize(tree.size());
+    fresh.show();
+    freshModel.SetRows(std::move(shown));
+    QCOMPARE(Painted(&tree), Painted(&fresh));
 }
 
 void TestBrowserWindow::rangeDialog_data()
