@@ -420,7 +420,7 @@ std::vector<TNoteItem> Rows(const QStringList &texts)
     std::vector<TNoteItem> rows;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         TNoteItem item;
-        item.FileName = QStringLiteral("/notes/%1.txt").arg(i);
+        item.SetFileName(QStringLiteral("/notes/%1.txt").arg(i));
         item.DateTime = 46000.5 - double(i);
         item.Note = NoteText::FromText(texts.at(i));
         rows.push_back(std::move(item));
