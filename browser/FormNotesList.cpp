@@ -4,7 +4,6 @@
 #include "browser/DeleteConfirmation.h"
 #include "browser/FormDateRangePicker.h"
 #include "browser/LiveNoteStore.h"
-#include "browser/NoteFiles.h"
 #include "browser/NoteScanner.h"
 #include "browser/NoteSearch.h"
 #include "browser/NotesListModel.h"
@@ -14,6 +13,7 @@
 #include "common/paths/AboutInfo.h"
 #include "common/paths/Paths.h"
 #include "common/settings/DayCount.h"
+#include "common/settings/NoteParametersFile.h"
 #include "common/system/Clock.h"
 #include "common/system/ProcessLauncher.h"
 #include "common/text/TextFile.h"
@@ -265,7 +265,7 @@ void TFormNotesList::ButtonDeleteClick()
         return;
     // Failures are ignored: the row goes anyway.
     QFile::remove(fileName);
-    QFile::remove(NoteParamsFileName(fileName));
+    QFile::remove(NoteParametersFileName(fileName));
     m_live->Forget(fileName);
     // A scan may have rebuilt the rows while the box was open.
     m_rows->RemoveRow(m_rows->RowOf(fileName));

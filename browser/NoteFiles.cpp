@@ -18,18 +18,10 @@ std::optional<QByteArray> ReadParams(pindra::RegularFileContent content)
 }
 } // namespace
 
-QString NoteParamsFileName(const QString &textFileName)
-{
-    const qsizetype dot = textFileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = textFileName.lastIndexOf(QLatin1Char('/'));
-    const QString stem = dot > slash ? textFileName.left(dot) : textFileName;
-    return stem + QStringLiteral(".npm");
-}
-
 pindra::ColorRef ReadNoteColor(const pindra::FolderFiles &files, const QString &textFileName)
 {
     const std::optional<QByteArray> bytes =
-        ReadParams(files.readSmall(NoteParamsFileName(textFileName), MaxParamsBytes));
+        ReadParams(files.readSmall(pindra::NoteParametersFileName(textFileName), MaxParamsBytes));
     return bytes ? NoteColorFromParams(*bytes) : TNoteItem::DefaultColor;
 }
 

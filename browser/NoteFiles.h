@@ -10,9 +10,6 @@
 // Reading the parameters file of a note for the notes list; its text goes through NoteFileReader
 // (common/text/NoteFileReader.h), as the note program's does.
 
-// The parameters file that goes with a note text file: the same path with ".npm".
-QString NoteParamsFileName(const QString &textFileName);
-
 // The colour of a note in the folder that files reads from, by its text file's name, from its
 // parameters file (section "Parameters", key "Color"); the default yellow when the file, the key
 // or a number is missing.

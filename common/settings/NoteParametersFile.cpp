@@ -19,4 +19,12 @@ void NoteParameters::Save(IniFile &file) const
     file.Write(changes);
 }
 
+QString NoteParametersFileName(const QString &textFileName)
+{
+    const qsizetype nameStart = textFileName.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = textFileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype stemEnd = dot >= nameStart ? dot : textFileName.size();
+    return textFileName.left(stemEnd) + QStringLiteral(".npm");
+}
+
 } // namespace pindra

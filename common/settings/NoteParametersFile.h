@@ -17,4 +17,8 @@ struct NoteParameters
     void Save(IniFile &file) const; // throws IniWriteError
 };
 
+// The note's parameters file: the text file's path with the extension of its file name (from the last
+// dot on) replaced by ".npm"; a name without a dot gets ".npm" appended.
+QString NoteParametersFileName(const QString &textFileName);
+
 } // namespace pindra
