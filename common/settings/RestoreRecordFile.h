@@ -37,6 +37,8 @@ struct RestoreRecord
     qint64 writtenAt = 0; // wall clock, UTC seconds since the epoch
     qint64 deadline = 0;  // writtenAt + remainingSeconds
 
+    bool operator==(const RestoreRecord &other) const = default;
+
     // A record as it would be written now: the deadline follows from the remaining time.
     void Stamp(qint64 nowWallSeconds);
 

@@ -13,16 +13,6 @@ using namespace pindra;
 
 namespace {
 
-bool Same(const RestoreRecord &a, const RestoreRecord &b)
-{
-    return a.noteType == b.noteType && a.paper == b.paper && a.fontColor == b.fontColor &&
-           a.fontName == b.fontName && a.fontPointSize == b.fontPointSize && a.bold == b.bold &&
-           a.italic == b.italic && a.clockMaximum == b.clockMaximum &&
-           a.remainingSeconds == b.remainingSeconds && a.alarmMode == b.alarmMode && a.left == b.left &&
-           a.top == b.top && a.width == b.width && a.height == b.height && a.textFile == b.textFile &&
-           a.writtenAt == b.writtenAt && a.deadline == b.deadline;
-}
-
 QByteArray Written(const RestoreRecord &record)
 {
     static QTemporaryDir folder;
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QByteArray written = Written(*record);
     const std::optional<RestoreRecord> reread = RestoreRecord::Load(IniSnapshot::FromBytes(written));
-    PINDRA_FUZZ_REQUIRE(reread && Same(*reread, *record));
+    PINDRA_FUZZ_REQUIRE(reread && *reread == *record);
     PINDRA_FUZZ_REQUIRE(!RestoreRecord::Load(IniSnapshot::FromBytes(written.trimmed().chopped(1))));
     return 0;
 }

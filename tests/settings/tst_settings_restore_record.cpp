@@ -47,16 +47,6 @@ RestoreRecord SampleRecord()
     return record;
 }
 
-bool operator==(const RestoreRecord &a, const RestoreRecord &b)
-{
-    return a.noteType == b.noteType && a.paper == b.paper && a.fontColor == b.fontColor &&
-           a.fontName == b.fontName && a.fontPointSize == b.fontPointSize && a.bold == b.bold &&
-           a.italic == b.italic && a.clockMaximum == b.clockMaximum &&
-           a.remainingSeconds == b.remainingSeconds && a.alarmMode == b.alarmMode && a.left == b.left &&
-           a.top == b.top && a.width == b.width && a.height == b.height && a.textFile == b.textFile &&
-           a.writtenAt == b.writtenAt && a.deadline == b.deadline;
-}
-
 QByteArray SampleRecordBytes(const QString &path)
 {
     IniFile file(path);
